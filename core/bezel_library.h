@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "bezel.h"
+#include "bezel_naming.h"
+#include "error.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class BezelLibraryError : public Error {
+public:
+    enum class Case { notPNG, notFound, unsafeBezelFile };
+
+    explicit BezelLibraryError(Case errorCase);
+    Case errorCase() const { return case_; }
+    friend bool operator==(const BezelLibraryError &a, const BezelLibraryError &b) {
+        return a.case_ == b.case_;
+    }
+
+private:
+    Case case_;
+};
+
+// The user's bezels on disk: one flat folder of PNGs, each with a JSON sidecar of the same base
+// name. Holds nothing in memory but its folder; every operation works on the disk directly.
+class BezelLibrary {
+public:
+    struct ImportResult {
+        QList<Bezel> added;
+        qint64 skippedDuplicates = 0;
+        QStringList failed;
+        QStringList emptyFolders;
+
+        friend bool operator==(const ImportResult &, const ImportResult &) = default;
+    };
+    // Files done and files found, reported while a folder import runs.
+    using ImportProgress = std::function<void(qint64 done, qint64 total)>;
+
+    static inline const QString appDirectoryName = QStringLiteral("Pavilo");
+
+    // Without a folder: $XDG_DATA_HOME/Pavilo. Nothing is created until first use.
+    explicit BezelLibrary(const std::optional<QString> &appDirectory = std::nullopt);
+
+    const QString &appDirectory() const { return appDirectory_; }
+    QString bezelsDirectory() const;
+    QString imageURL(const Bezel &bezel) const;
+    QString jsonURL(const Bezel &bezel) const;
+
+    QImage loadImage(const Bezel &bezel) const;
+    QList<Bezel> list() const;
+    Bezel add(const QString &pngPath, const std::optional<QString> &name = std::nullopt,
+              const std::optional<BezelMeta> &meta = std::nullopt) const;
+    ImportResult importFolder(const QString &folder, const ImportProgress &progress = {}) const;
+    void update(const Bezel &bezel) const;
+    // Removes sidecar and image ("delete" is a C++ keyword).
+    void remove(const Bezel &bezel) const;
+    void installBundledIfNeeded(const std::optional<QString> &from) const;
+
+    static QString defaultName(const QString &fileName);
+    static std::optional<QString> modelFolderName(const QString &filePath);
+    // The application's shipped bezels: <prefix>/share/shotmount/Bezels beside the executable.
+    static std::optional<QString> shippedBezelsDirectory();
+
+    void ensureDirectories() const;
+    QString uniqueFileName(const QString &fileName) const;
+    Bezel registerCopied(const QString &fileName, const std::optional<QString> &name,
+                         const std::optional<BezelMeta> &meta) const;
+    std::optional<Bezel> addDetecting(const QString &pngPath, const BezelMeta &meta,
+                                      const QList<Bezel> &existing) const;
+
+private:
+    QString appDirectory_;
+};

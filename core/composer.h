@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "bezel.h"
+#include "compose_settings.h"
+#include "error.h"
+#include "pixel_size.h"
+#include "screen_crop.h"
+
+#include <QImage>
+
+class ComposeError : public Error {
+public:
+    enum class Case { contextCreationFailed, imageCreationFailed };
+
+    explicit ComposeError(Case errorCase);
+    Case errorCase() const { return case_; }
+    friend bool operator==(const ComposeError &a, const ComposeError &b) { return a.case_ == b.case_; }
+
+private:
+    Case case_;
+};
+
+// Renders background, clipped screenshot and bezel into a new sRGB image.
+// bezel is the record already turned to the wanted orientation, bezelImage the matching image.
+namespace Composer {
+
+PixelSize outputSize(const Bezel &bezel, double scale);
+
+// At the bezel's own size times scale, premultiplied ARGB, transparent where nothing is painted.
+QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+               const ComposeSettings &settings, const ScreenCrop &crop, double scale);
+
+// On a canvas, the device centred; opaque (RGB32), white where nothing is painted.
+QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                     const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
+
+} // namespace Composer

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+class ImageFileError : public Error {
+public:
+    enum class Case { cannotDecode, cannotWrite };
+
+    explicit ImageFileError(Case errorCase);
+    Case errorCase() const { return case_; }
+    friend bool operator==(const ImageFileError &a, const ImageFileError &b) { return a.case_ == b.case_; }
+
+private:
+    Case case_;
+};
+
+// Every image that enters or leaves the program passes through here.
+namespace ImageFile {
+
+// The largest decoded image accepted, in bytes of 32-bit pixels; larger ones are refused.
+inline constexpr qint64 maxDecodedBytes = qint64(512) * 1024 * 1024;
+
+// First image of the file or bytes, as stored (no colour conversion, no orientation applied).
+// Throws ImageFileError::Case::cannotDecode.
+QImage load(const QString &path);
+QImage load(const QByteArray &data);
+// Upright preview whose longer side is at most maxPixel; nothing when the file is unreadable.
+std::optional<QImage> thumbnail(const QString &path, int maxPixel);
+// Writes a PNG atomically, replacing an existing file. Throws ImageFileError::Case::cannotWrite.
+void writePNG(const QImage &image, const QString &path);
+
+} // namespace ImageFile
