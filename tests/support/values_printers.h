@@ -3,6 +3,7 @@
 
 // Readable GoogleTest failure output for text and bezel values.
 #include "bezel.h"
+#include "bezel_naming.h"
 
 #include <QString>
 #include <ostream>
@@ -28,4 +29,17 @@ inline void PrintTo(const Aperture &a, std::ostream *out) {
 
 inline void PrintTo(BezelOrientation orientation, std::ostream *out) {
     *out << orientation.rawValue().toStdString();
+}
+
+inline void PrintTo(const BezelMeta &meta, std::ostream *out) {
+    const auto field = [out](const char *name, const std::optional<QString> &value) {
+        *out << name << ' ' << (value ? '"' + value->toStdString() + '"' : std::string("—")) << ' ';
+    };
+    *out << "BezelMeta(";
+    field("model", meta.model);
+    field("color", meta.color);
+    field("orientation",
+          meta.orientation ? std::optional<QString>(meta.orientation->rawValue()) : std::nullopt);
+    field("variant", meta.variant);
+    *out << ')';
 }
