@@ -10,8 +10,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 
 namespace {
+
+constexpr double halfSqrt2 = std::numbers::sqrt2 / 2;
 
 Bezel portraitBezel() {
     return {QStringLiteral("Phone"),
@@ -91,11 +94,11 @@ TEST(Aperture, ClipPathRoundsEachCornerWithItsFittedRadius) {
     EXPECT_EQ(path.boundingRect(), QRectF(10, 100, 100, 50));
     // Top-left (minX, maxY): rounded off with radius 20.
     EXPECT_FALSE(path.contains(QPointF(11, 149)));
-    EXPECT_TRUE(path.contains(QPointF(10 + 20 - 20 * M_SQRT1_2 + 1, 150 - 20 + 20 * M_SQRT1_2 - 1)));
+    EXPECT_TRUE(path.contains(QPointF(10 + 20 - 20 * halfSqrt2 + 1, 150 - 20 + 20 * halfSqrt2 - 1)));
     // Bottom-right (maxX, minY): radius 30 fits the 50-high edge as it is.
     EXPECT_FALSE(path.contains(QPointF(109, 101)));
-    EXPECT_FALSE(path.contains(QPointF(110 - 30 + 30 * M_SQRT1_2 + 1, 100 + 30 - 30 * M_SQRT1_2 - 1)));
-    EXPECT_TRUE(path.contains(QPointF(110 - 30 + 30 * M_SQRT1_2 - 1, 100 + 30 - 30 * M_SQRT1_2 + 1)));
+    EXPECT_FALSE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 + 1, 100 + 30 - 30 * halfSqrt2 - 1)));
+    EXPECT_TRUE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 - 1, 100 + 30 - 30 * halfSqrt2 + 1)));
     // Sharp corners stay filled to the very corner.
     EXPECT_TRUE(path.contains(QPointF(109.5, 149.5)));
     EXPECT_TRUE(path.contains(QPointF(10.5, 100.5)));
