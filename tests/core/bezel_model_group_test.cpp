@@ -8,26 +8,26 @@
 #include <utility>
 
 using CatalogFixtures::bezel;
-using CatalogFixtures::BezelSpec;
+using CatalogFixtures::BezelFields;
 
 namespace {
 
 constexpr BezelOrientation portrait = BezelOrientation::portrait;
 constexpr BezelOrientation landscape = BezelOrientation::landscape;
 
-BezelModelGroup group(const QString &model, QList<BezelSpec> specs) {
+BezelModelGroup group(const QString &model, QList<BezelFields> bezels) {
     BezelModelGroup result{model, {}};
-    for (BezelSpec &spec : specs) {
-        spec.model = model;
-        result.bezels.append(bezel(spec));
+    for (BezelFields &fields : bezels) {
+        fields.model = model;
+        result.bezels.append(bezel(fields));
     }
     return result;
 }
 
-// Drawn portrait unless the spec says otherwise.
-BezelSpec drawnLandscape(BezelSpec spec) {
-    std::swap(spec.apertureWidth, spec.apertureHeight);
-    return spec;
+// The same bezel with the sides of its window exchanged, so that it is drawn landscape.
+BezelFields drawnLandscape(BezelFields fields) {
+    std::swap(fields.apertureWidth, fields.apertureHeight);
+    return fields;
 }
 
 } // namespace
@@ -44,11 +44,11 @@ TEST(BezelModelGroup, VariantsListKnownOnesFirstThenOthersByCodePoint) {
         {{"inner open"}, {"inner open"}},
     };
     for (const auto &c : cases) {
-        QList<BezelSpec> specs;
+        QList<BezelFields> bezels;
         for (const QString &variant : c.present) {
-            specs.append({.file = variant + ".png", .variant = variant});
+            bezels.append({.file = variant + ".png", .variant = variant});
         }
-        EXPECT_EQ(group("iPhone 15", specs).variants(), c.expected) << c.present.join(", ").toStdString();
+        EXPECT_EQ(group("iPhone 15", bezels).variants(), c.expected) << c.present.join(", ").toStdString();
     }
 }
 
