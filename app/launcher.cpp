@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Process entry: a trigger word runs the windowless command line, anything else opens the window.
 #include "headless_export.h"
+#include "shotmount.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 #include <cstdio>
 
 namespace {
@@ -36,11 +36,7 @@ int runWindow(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shotmount"));
     QApplication::setOrganizationName(QStringLiteral("Pavilo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Shotmount"));
-    window.setMinimumSize(900, 600);
-    window.show();
-    return QApplication::exec();
+    return Shotmount::run();
 }
 
 } // namespace

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+#include "content_view.h"
+
+#include "app_model.h"
+#include "bezel_editor_view.h"
+#include "inspector_view.h"
+#include "model_observation.h"
+#include "preview_pane.h"
+#include "save_preset_prompt.h"
+#include "status_bar_view.h"
+#include "window_style.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize windowMinimum(900, 600);
+constexpr QSize contentMinimum(820, 560);
+
+// A one-point line between the parts of the window.
+QWidget *divider(Qt::Orientation orientation, QWidget *parent) {
+    auto *line = new QWidget(parent);
+    if (orientation == Qt::Vertical)
+        line->setFixedWidth(1);
+    else
+        line->setFixedHeight(1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, WindowStyle::separator(palette));
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+QAction *toolbarAction(const QString &text, const QIcon &icon, const QString &toolTip, QObject *parent) {
+    auto *action = new QAction(icon, text, parent);
+    if (!toolTip.isEmpty())
+        action->setToolTip(toolTip);
+    return action;
+}
+
+// The primary action, filled with the accent colour.
+QToolButton *prominentButton(QAction *action, QWidget *parent) {
+    auto *button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
+        " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
+        "QToolButton:hover { background-color: palette(highlight); }"
+        "QToolButton:pressed { background-color: palette(dark); }"
+        "QToolButton:disabled { background-color: palette(button); color: palette(mid); }"));
+    return button;
+}
+
+} // namespace
+
+ContentView::ContentView(AppModel &model, QWidget *parent) : QMainWindow(parent), model_(model) {
+    setWindowTitle(QStringLiteral("Shotmount"));
+    setMinimumSize(windowMinimum);
+    buildToolbar();
+    buildContent();
+    savePresetPrompt_ = new SavePresetPrompt(this);
+    savePresetPrompt_->setObjectName(QStringLiteral("savePresetPrompt"));
+    savePresetPrompt_->setWindowModality(Qt::WindowModal);
+    connect(savePresetPrompt_, &QDialog::accepted, this,
+            [this] { model_.savePreset(savePresetPrompt_->name()); });
+
+    observe(model_, {&AppModel::screenshotChanged, &AppModel::previewChanged}, this,
+            &ContentView::refreshActions);
+    connect(&model_, &AppModel::errorMessageChanged, this, &ContentView::showErrorMessage);
+    connect(&model_, &AppModel::importSummaryChanged, this, &ContentView::showImportSummary);
+    connect(&model_, &AppModel::editingBezelChanged, this, &ContentView::showEditor);
+    refreshActions();
+    // What start-up left for the user is shown once the window is up.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            showErrorMessage();
+            showImportSummary();
+            showEditor();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentView::buildToolbar() {
+    QToolBar *toolbar = addToolBar(QStringLiteral("ツールバー"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar->setIconSize({18, 18});
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    open_ = toolbarAction(QStringLiteral("開く"),
+                          WindowStyle::icon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, this),
+                          QStringLiteral("スクリーンショットを選択"), this);
+    paste_ = toolbarAction(QStringLiteral("ペースト"),
+                           WindowStyle::icon(QStringLiteral("edit-paste"), QStyle::SP_FileIcon, this),
+                           QStringLiteral("クリップボードから貼り付け (Ctrl+V)"), this);
+    rotateLeft_ = toolbarAction(QStringLiteral("左回転"),
+                                WindowStyle::icon(QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, this),
+                                {}, this);
+    rotateRight_ = toolbarAction(
+        QStringLiteral("右回転"),
+        WindowStyle::icon(QStringLiteral("object-rotate-right"), QStyle::SP_ArrowRight, this), {}, this);
+    const QIcon saveIcon = WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton, this);
+    export_ = toolbarAction(QStringLiteral("書き出し"),
+                            WindowStyle::tinted(saveIcon, palette().color(QPalette::HighlightedText), {18, 18}),
+                            QStringLiteral("PNG を書き出し (Ctrl+E)"), this);
+    // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
+    export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    open_->setObjectName(QStringLiteral("openAction"));
+    paste_->setObjectName(QStringLiteral("pasteAction"));
+    rotateLeft_->setObjectName(QStringLiteral("rotateLeftAction"));
+    rotateRight_->setObjectName(QStringLiteral("rotateRightAction"));
+    export_->setObjectName(QStringLiteral("exportAction"));
+
+    toolbar->addAction(open_);
+    toolbar->addAction(paste_);
+    toolbar->addSeparator();
+    toolbar->addAction(rotateLeft_);
+    toolbar->addAction(rotateRight_);
+    auto *spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    toolbar->addWidget(prominentButton(export_, toolbar));
+
+    connect(open_, &QAction::triggered, &model_, &AppModel::chooseScreenshot);
+    connect(paste_, &QAction::triggered, &model_, &AppModel::pasteFromClipboard);
+    connect(rotateLeft_, &QAction::triggered, &model_, &AppModel::rotateCounterClockwise);
+    connect(rotateRight_, &QAction::triggered, &model_, &AppModel::rotateClockwise);
+    connect(export_, &QAction::triggered, &model_, &AppModel::exportPNG);
+
+    // Ctrl+V anywhere in the window drops the clipboard into the preview; a focused text field
+    // claims the key for itself first.
+    auto *pasteIntoPreview = new QAction(this);
+    pasteIntoPreview->setObjectName(QStringLiteral("pasteIntoPreviewAction"));
+    pasteIntoPreview->setShortcut(QKeySequence::Paste);
+    addAction(pasteIntoPreview);
+    connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
+}
+
+void ContentView::buildContent() {
+    auto *content = new QWidget(this);
+    content->setMinimumSize(contentMinimum);
+    previewPane_ = new PreviewPane(model_, content);
+    inspector_ = new InspectorView(model_, content);
+    statusBar_ = new StatusBarView(model_, content);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(previewPane_, 1);
+    row->addWidget(divider(Qt::Vertical, content));
+    row->addWidget(inspector_);
+
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(row, 1);
+    column->addWidget(divider(Qt::Horizontal, content));
+    column->addWidget(statusBar_);
+    setCentralWidget(content);
+
+    connect(inspector_, &InspectorView::deleteModelRequested, this, &ContentView::confirmDelete);
+    connect(inspector_, &InspectorView::savePresetRequested, this, &ContentView::askPresetName);
+}
+
+void ContentView::refreshActions() {
+    const bool hasScreenshot = model_.screenshot().has_value();
+    rotateLeft_->setEnabled(hasScreenshot);
+    rotateRight_->setEnabled(hasScreenshot);
+    export_->setEnabled(model_.preview().has_value());
+}
+
+void ContentView::pasteIntoPreview() {
+    model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
+}
+
+void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, const QString &title,
+                          const std::optional<QString> &body, const std::function<void()> &closed) {
+    if (!body) {
+        if (alert)
+            alert->done(0);
+        return;
+    }
+    if (!alert) {
+        auto *box = new QMessageBox(this);
+        box->setObjectName(objectName);
+        box->setWindowModality(Qt::WindowModal);
+        box->setIcon(QMessageBox::NoIcon);
+        box->setWindowTitle(title);
+        box->setText(title);
+        box->addButton(QMessageBox::Ok);
+        connect(box, &QMessageBox::finished, this, [&alert, box, closed] {
+            if (alert == box)
+                alert.clear();
+            box->deleteLater();
+            closed();
+        });
+        alert = box;
+    }
+    alert->setInformativeText(*body);
+    alert->open();
+}
+
+void ContentView::showErrorMessage() {
+    present(errorAlert_, QStringLiteral("errorAlert"), QStringLiteral("エラー"), model_.errorMessage(),
+            [this] { model_.setErrorMessage(std::nullopt); });
+}
+
+void ContentView::showImportSummary() {
+    present(importResult_, QStringLiteral("importResult"), QStringLiteral("ベゼルの取り込み結果"),
+            model_.importSummary(), [this] { model_.setImportSummary(std::nullopt); });
+}
+
+void ContentView::showEditor() {
+    const std::optional<Bezel> &bezel = model_.editingBezel();
+    if (editor_ && bezel && editor_->draft().id() == bezel->id())
+        return;
+    if (editor_) {
+        // Replaced or withdrawn by the model: close it without touching the model again.
+        BezelEditorView *old = editor_;
+        editor_.clear();
+        disconnect(old, nullptr, this, nullptr);
+        old->reject();
+        old->deleteLater();
+    }
+    if (!bezel)
+        return;
+    auto *editor = new BezelEditorView(model_, *bezel, this);
+    editor->setObjectName(QStringLiteral("bezelEditor"));
+    editor->setWindowModality(Qt::WindowModal);
+    connect(editor, &QDialog::finished, this, [this, editor] {
+        if (editor_ == editor)
+            editor_.clear();
+        editor->deleteLater();
+        model_.setEditingBezel(std::nullopt);
+    });
+    editor_ = editor;
+    editor->open();
+}
+
+void ContentView::confirmDelete(const BezelModelGroup &group) {
+    modelToDelete_ = group;
+    if (!deleteConfirmation_) {
+        auto *box = new QMessageBox(this);
+        box->setObjectName(QStringLiteral("deleteConfirmation"));
+        box->setWindowModality(Qt::WindowModal);
+        box->setIcon(QMessageBox::Warning);
+        QPushButton *remove = box->addButton(QStringLiteral("削除"), QMessageBox::DestructiveRole);
+        QPushButton *cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        // Deleting cannot be undone: Return and Escape both keep the bezels.
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
+        connect(box, &QMessageBox::finished, this, [this, box, remove] {
+            if (deleteConfirmation_ == box)
+                deleteConfirmation_.clear();
+            box->deleteLater();
+            deleteConfirmed(box->clickedButton() == remove);
+        });
+        deleteConfirmation_ = box;
+    }
+    const QString title = QStringLiteral("「%1」を削除しますか？").arg(group.model);
+    deleteConfirmation_->setWindowTitle(title);
+    deleteConfirmation_->setText(title);
+    deleteConfirmation_->setInformativeText(
+        QStringLiteral("この機種の向き・色違いのベゼル %1 枚がすべて削除されます。").arg(group.bezels.size()));
+    deleteConfirmation_->open();
+}
+
+void ContentView::deleteConfirmed(bool confirmed) {
+    const std::optional<BezelModelGroup> group = std::exchange(modelToDelete_, std::nullopt);
+    if (confirmed && group)
+        model_.deleteModel(*group);
+}
+
+void ContentView::askPresetName() {
+    savePresetPrompt_->setName(QString());
+    savePresetPrompt_->open();
+}

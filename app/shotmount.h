@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+class AppModel;
+class ContentView;
+class QSettings;
+class QtUiServices;
+
+// The window face of the program: owns the one application model, made on first use with the
+// default bezel library and the user's settings, and the window that shows it.
+class Shotmount {
+public:
+    Shotmount();
+    ~Shotmount();
+    Shotmount(const Shotmount &) = delete;
+    Shotmount &operator=(const Shotmount &) = delete;
+
+    AppModel &model();
+    // Shows the window, creating it on the first call.
+    ContentView &openWindow();
+
+    // Opens the window and runs the event loop until it closes; needs a QApplication.
+    static int run();
+
+private:
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QtUiServices> services_;
+    std::unique_ptr<AppModel> model_;
+    std::unique_ptr<ContentView> window_;
+};

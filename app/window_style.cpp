@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "window_style.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace WindowStyle {
+
+QColor accent(const QPalette &palette) {
+    return palette.color(QPalette::Highlight);
+}
+
+QColor secondary(const QPalette &palette) {
+    return withAlpha(palette.color(QPalette::WindowText), 0.6);
+}
+
+QColor tertiary(const QPalette &palette) {
+    return withAlpha(palette.color(QPalette::WindowText), 0.3);
+}
+
+QColor underPage(const QPalette &palette) {
+    const QColor window = palette.color(QPalette::Window);
+    return window.lightness() > 128 ? window.darker(108) : window.darker(130);
+}
+
+QColor separator(const QPalette &palette) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    // Opaque so that it looks the same on any ground.
+    const double mix = 0.18;
+    return QColor::fromRgbF(float(window.redF() * (1 - mix) + text.redF() * mix),
+                            float(window.greenF() * (1 - mix) + text.greenF() * mix),
+                            float(window.blueF() * (1 - mix) + text.blueF() * mix));
+}
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
+namespace {
+
+QFont scaled(const QFont &base, double factor) {
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * factor);
+    else
+        font.setPixelSize(std::max(1, qRound(base.pixelSize() * factor)));
+    return font;
+}
+
+} // namespace
+
+// Ratios of the caption, callout and title sizes to the body size of desktop conventions.
+QFont caption(const QFont &base) {
+    return scaled(base, 10.0 / 13.0);
+}
+
+QFont callout(const QFont &base) {
+    return scaled(base, 12.0 / 13.0);
+}
+
+QFont title(const QFont &base) {
+    return scaled(base, 22.0 / 13.0);
+}
+
+QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QWidget *widget) {
+    const QString symbolic = themeName + QStringLiteral("-symbolic");
+    for (const QString &name : {themeName, symbolic}) {
+        const QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull())
+            return themed;
+    }
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->standardIcon(fallback, nullptr, widget);
+}
+
+QIcon tinted(const QIcon &icon, const QColor &color, QSize size) {
+    QIcon result;
+    for (const double ratio : {1.0, 2.0}) {
+        QPixmap pixmap = icon.pixmap(size, ratio);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRect(QPoint(0, 0), pixmap.size()), color);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
+}
+
+void useSecondaryText(QWidget &widget) {
+    QPalette palette = widget.palette();
+    const QColor color = secondary(palette);
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+} // namespace WindowStyle
