@@ -70,7 +70,7 @@ AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
     symbol->setPixmap(warningSymbol(devicePixelRatioF()));
     text_->setFont(WindowStyle::callout(font()));
     text_->setWordWrap(true);
-    text_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     close_->setIcon(closeSymbol(WindowStyle::secondary(palette())));
     close_->setIconSize({symbolSize, symbolSize});
     close_->setAutoRaise(true);
@@ -85,8 +85,9 @@ AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
-    row->addWidget(text_, 0, Qt::AlignVCenter);
-    row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // The text takes the free width, and keeps at least 8 more points off the buttons.
+    row->addWidget(text_, 1, Qt::AlignVCenter);
+    row->addSpacing(8);
     row->addWidget(suggestion_, 0, Qt::AlignVCenter);
     row->addWidget(fill_, 0, Qt::AlignVCenter);
     row->addWidget(close_, 0, Qt::AlignVCenter);

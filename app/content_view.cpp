@@ -24,6 +24,7 @@ namespace {
 
 constexpr QSize windowMinimum(900, 600);
 constexpr QSize contentMinimum(820, 560);
+constexpr QSize toolbarIconSize(18, 18);
 
 // A one-point line between the parts of the window.
 QWidget *divider(Qt::Orientation orientation, QWidget *parent) {
@@ -37,13 +38,6 @@ QWidget *divider(Qt::Orientation orientation, QWidget *parent) {
     line->setPalette(palette);
     line->setAutoFillBackground(true);
     return line;
-}
-
-QAction *toolbarAction(const QString &text, const QIcon &icon, const QString &toolTip, QObject *parent) {
-    auto *action = new QAction(icon, text, parent);
-    if (!toolTip.isEmpty())
-        action->setToolTip(toolTip);
-    return action;
 }
 
 // The primary action, filled with the accent colour.
@@ -96,25 +90,27 @@ void ContentView::buildToolbar() {
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolbar->setIconSize({18, 18});
+    toolbar->setIconSize(toolbarIconSize);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    open_ = toolbarAction(QStringLiteral("開く"),
-                          WindowStyle::icon(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, this),
-                          QStringLiteral("スクリーンショットを選択"), this);
-    paste_ = toolbarAction(QStringLiteral("ペースト"),
-                           WindowStyle::icon(QStringLiteral("edit-paste"), QStyle::SP_FileIcon, this),
-                           QStringLiteral("クリップボードから貼り付け (Ctrl+V)"), this);
-    rotateLeft_ = toolbarAction(QStringLiteral("左回転"),
-                                WindowStyle::icon(QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, this),
-                                {}, this);
-    rotateRight_ = toolbarAction(
-        QStringLiteral("右回転"),
-        WindowStyle::icon(QStringLiteral("object-rotate-right"), QStyle::SP_ArrowRight, this), {}, this);
-    const QIcon saveIcon = WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton, this);
-    export_ = toolbarAction(QStringLiteral("書き出し"),
-                            WindowStyle::tinted(saveIcon, palette().color(QPalette::HighlightedText), {18, 18}),
-                            QStringLiteral("PNG を書き出し (Ctrl+E)"), this);
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const auto action = [&](const QString &text, const QString &iconName, QStyle::StandardPixmap fallback,
+                            const QColor &color, const QString &toolTip) {
+        auto *result = new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
+        if (!toolTip.isEmpty())
+            result->setToolTip(toolTip);
+        return result;
+    };
+    open_ = action(QStringLiteral("開く"), QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, ink,
+                   QStringLiteral("スクリーンショットを選択"));
+    paste_ = action(QStringLiteral("ペースト"), QStringLiteral("edit-paste"), QStyle::SP_FileIcon, ink,
+                    QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
+    rotateLeft_ =
+        action(QStringLiteral("左回転"), QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, ink, {});
+    rotateRight_ =
+        action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"), QStyle::SP_ArrowRight, ink, {});
+    export_ = action(QStringLiteral("書き出し"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton,
+                     palette().color(QPalette::HighlightedText), QStringLiteral("PNG を書き出し (Ctrl+E)"));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     open_->setObjectName(QStringLiteral("openAction"));

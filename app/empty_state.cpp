@@ -37,10 +37,12 @@ EmptyState::EmptyState(AppModel &model, QWidget *parent)
 
 void EmptyState::refresh() {
     const bool waitsForBezel = model_.screenshot().has_value();
-    const QIcon icon = waitsForBezel ? WindowStyle::icon(QStringLiteral("phone"), QStyle::SP_ComputerIcon, this)
-                                     : WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_ArrowDown, this);
-    icon_->setPixmap(WindowStyle::tinted(icon, WindowStyle::secondary(palette()), {iconSize, iconSize})
-                         .pixmap(QSize(iconSize, iconSize), devicePixelRatioF()));
+    const QSize size(iconSize, iconSize);
+    const QColor color = WindowStyle::secondary(palette());
+    const QIcon icon = waitsForBezel
+                           ? WindowStyle::icon(QStringLiteral("phone"), QStyle::SP_ComputerIcon, color, size, this)
+                           : WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_ArrowDown, color, size, this);
+    icon_->setPixmap(icon.pixmap(size, devicePixelRatioF()));
     title_->setText(waitsForBezel ? QStringLiteral("ベゼルを選択してください")
                                   : QStringLiteral("スクリーンショットをドロップ"));
     hint_->setVisible(!waitsForBezel);

@@ -54,29 +54,20 @@ QFont scaled(const QFont &base, double factor) {
 
 } // namespace
 
-// Ratios of the caption, callout and title sizes to the body size of desktop conventions.
+// Caption, callout and title sizes, kept readable at the small body sizes of Linux desktops.
 QFont caption(const QFont &base) {
-    return scaled(base, 10.0 / 13.0);
+    return scaled(base, 0.85);
 }
 
 QFont callout(const QFont &base) {
-    return scaled(base, 12.0 / 13.0);
+    return scaled(base, 0.93);
 }
 
 QFont title(const QFont &base) {
-    return scaled(base, 22.0 / 13.0);
+    return scaled(base, 1.6);
 }
 
-QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QWidget *widget) {
-    const QString symbolic = themeName + QStringLiteral("-symbolic");
-    for (const QString &name : {themeName, symbolic}) {
-        const QIcon themed = QIcon::fromTheme(name);
-        if (!themed.isNull())
-            return themed;
-    }
-    const QStyle *style = widget ? widget->style() : QApplication::style();
-    return style->standardIcon(fallback, nullptr, widget);
-}
+namespace {
 
 QIcon tinted(const QIcon &icon, const QColor &color, QSize size) {
     QIcon result;
@@ -89,6 +80,20 @@ QIcon tinted(const QIcon &icon, const QColor &color, QSize size) {
         result.addPixmap(pixmap);
     }
     return result;
+}
+
+} // namespace
+
+QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QColor &color, QSize size,
+           const QWidget *widget) {
+    const QIcon symbolic = QIcon::fromTheme(themeName + QStringLiteral("-symbolic"));
+    if (!symbolic.isNull())
+        return tinted(symbolic, color, size);
+    const QIcon themed = QIcon::fromTheme(themeName);
+    if (!themed.isNull())
+        return themed;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->standardIcon(fallback, nullptr, widget);
 }
 
 void useSecondaryText(QWidget &widget) {

@@ -29,10 +29,10 @@ QFont caption(const QFont &base);
 QFont callout(const QFont &base);
 QFont title(const QFont &base);
 
-// A themed icon by its freedesktop name (or its symbolic form), else the style's standard icon.
-QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QWidget *widget = nullptr);
-// The icon redrawn in one colour, for icons on coloured ground.
-QIcon tinted(const QIcon &icon, const QColor &color, QSize size);
+// A themed icon by its freedesktop name. The one-colour symbolic form is preferred and drawn in
+// color at size; otherwise the full-colour form, else the style's standard icon.
+QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QColor &color, QSize size,
+           const QWidget *widget);
 
 // Sets the widget's text colour to the secondary style.
 void useSecondaryText(QWidget &widget);
