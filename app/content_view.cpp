@@ -45,12 +45,12 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
     auto *button = new QToolButton(parent);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
-        " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
-        "QToolButton:hover { background-color: palette(highlight); }"
-        "QToolButton:pressed { background-color: palette(dark); }"
-        "QToolButton:disabled { background-color: palette(button); color: palette(mid); }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
+                       " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
+                       "QToolButton:hover { background-color: palette(highlight); }"
+                       "QToolButton:pressed { background-color: palette(dark); }"
+                       "QToolButton:disabled { background-color: palette(button); color: palette(mid); }"));
     return button;
 }
 
@@ -96,7 +96,8 @@ void ContentView::buildToolbar() {
     const QColor ink = palette().color(QPalette::ButtonText);
     const auto action = [&](const QString &text, const QString &iconName, QStyle::StandardPixmap fallback,
                             const QColor &color, const QString &toolTip) {
-        auto *result = new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
+        auto *result =
+            new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
         if (!toolTip.isEmpty())
             result->setToolTip(toolTip);
         return result;
@@ -107,8 +108,8 @@ void ContentView::buildToolbar() {
                     QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
     rotateLeft_ =
         action(QStringLiteral("左回転"), QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, ink, {});
-    rotateRight_ =
-        action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"), QStyle::SP_ArrowRight, ink, {});
+    rotateRight_ = action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"),
+                          QStyle::SP_ArrowRight, ink, {});
     export_ = action(QStringLiteral("書き出し"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton,
                      palette().color(QPalette::HighlightedText), QStringLiteral("PNG を書き出し (Ctrl+E)"));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
@@ -269,7 +270,8 @@ void ContentView::confirmDelete(const BezelModelGroup &group) {
     deleteConfirmation_->setWindowTitle(title);
     deleteConfirmation_->setText(title);
     deleteConfirmation_->setInformativeText(
-        QStringLiteral("この機種の向き・色違いのベゼル %1 枚がすべて削除されます。").arg(group.bezels.size()));
+        QStringLiteral("この機種の向き・色違いのベゼル %1 枚がすべて削除されます。")
+            .arg(group.bezels.size()));
     deleteConfirmation_->open();
 }
 

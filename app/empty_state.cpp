@@ -20,7 +20,8 @@ constexpr double frameLineWidth = 1.5;
 } // namespace
 
 EmptyState::EmptyState(AppModel &model, QWidget *parent)
-    : QWidget(parent), model_(model), icon_(new QLabel(this)), title_(new QLabel(this)), hint_(new QLabel(this)) {
+    : QWidget(parent), model_(model), icon_(new QLabel(this)), title_(new QLabel(this)),
+      hint_(new QLabel(this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(contentInset, contentInset, contentInset, contentInset);
     layout->setSpacing(10);
@@ -39,9 +40,10 @@ void EmptyState::refresh() {
     const bool waitsForBezel = model_.screenshot().has_value();
     const QSize size(iconSize, iconSize);
     const QColor color = WindowStyle::secondary(palette());
-    const QIcon icon = waitsForBezel
-                           ? WindowStyle::icon(QStringLiteral("phone"), QStyle::SP_ComputerIcon, color, size, this)
-                           : WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_ArrowDown, color, size, this);
+    const QIcon icon =
+        waitsForBezel
+            ? WindowStyle::icon(QStringLiteral("phone"), QStyle::SP_ComputerIcon, color, size, this)
+            : WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_ArrowDown, color, size, this);
     icon_->setPixmap(icon.pixmap(size, devicePixelRatioF()));
     title_->setText(waitsForBezel ? QStringLiteral("ベゼルを選択してください")
                                   : QStringLiteral("スクリーンショットをドロップ"));

@@ -70,8 +70,8 @@ std::optional<QRectF> PreviewCanvas::selectionRect() const {
     if (!placed || !screenshot)
         return std::nullopt;
     const Aperture aperture = model_.selectedBezel()->aperture;
-    return PreviewGeometry::inArea(*placed,
-                                   model_.crop().imageRect(screenshot->width(), screenshot->height(), aperture));
+    return PreviewGeometry::inArea(
+        *placed, model_.crop().imageRect(screenshot->width(), screenshot->height(), aperture));
 }
 
 std::optional<QRectF> PreviewCanvas::handleTarget(Corner corner) const {
@@ -83,7 +83,8 @@ std::optional<QRectF> PreviewCanvas::handleTarget(Corner corner) const {
 
 std::optional<Corner> PreviewCanvas::handleAt(QPointF position) const {
     // Later handles lie on top of earlier ones.
-    for (auto corner = PreviewGeometry::corners.rbegin(); corner != PreviewGeometry::corners.rend(); ++corner) {
+    for (auto corner = PreviewGeometry::corners.rbegin(); corner != PreviewGeometry::corners.rend();
+         ++corner) {
         const std::optional<QRectF> target = handleTarget(*corner);
         if (target && target->contains(position))
             return *corner;

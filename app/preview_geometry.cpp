@@ -32,7 +32,8 @@ QRectF pictureRect(QSizeF area, QSize preview) {
     return {(area.width() - width) / 2, (area.height() - height) / 2, width, height};
 }
 
-Placement displayedImage(QSizeF area, QSize preview, const Bezel &bezel, const std::optional<PixelSize> &canvas) {
+Placement displayedImage(QSizeF area, QSize preview, const Bezel &bezel,
+                         const std::optional<PixelSize> &canvas) {
     const QRectF picture = pictureRect(area, preview);
     const double iw = double(bezel.imageWidth);
     const double ih = double(bezel.imageHeight);

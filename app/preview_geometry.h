@@ -18,8 +18,8 @@ namespace PreviewGeometry {
 
 // The four corners of the screenshot's rectangle, in the order their handles are built.
 enum class Corner { topLeading, topTrailing, bottomLeading, bottomTrailing };
-inline constexpr std::array<Corner, 4> corners{Corner::topLeading, Corner::topTrailing,
-                                               Corner::bottomLeading, Corner::bottomTrailing};
+inline constexpr std::array<Corner, 4> corners{Corner::topLeading, Corner::topTrailing, Corner::bottomLeading,
+                                               Corner::bottomTrailing};
 // The corner's position in the unit square, and that of the corner diagonally opposite.
 QPointF unit(Corner corner);
 QPointF opposite(Corner corner);
@@ -30,13 +30,14 @@ struct Placement {
     double scale = 0;
 };
 
-inline constexpr double snapDistance = 8;  // view points
+inline constexpr double snapDistance = 8;   // view points
 inline constexpr double moveThreshold = 10; // view points before a move drag starts
 
 // The preview scaled to fit inside the area, centred.
 QRectF pictureRect(QSizeF area, QSize preview);
 // canvas is the App Store canvas the preview shows the bezel centred on, if any.
-Placement displayedImage(QSizeF area, QSize preview, const Bezel &bezel, const std::optional<PixelSize> &canvas);
+Placement displayedImage(QSizeF area, QSize preview, const Bezel &bezel,
+                         const std::optional<PixelSize> &canvas);
 // A rectangle in bezel pixels placed in the area.
 QRectF inArea(const Placement &placement, const QRectF &bezelRect);
 

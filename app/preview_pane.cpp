@@ -65,7 +65,8 @@ void PreviewPane::layoutLayers() {
     const QRect bounds = rect();
     canvas_->setGeometry(bounds.adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset));
 
-    const QRect emptyBounds = bounds.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
+    const QRect emptyBounds =
+        bounds.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
     QRect empty(QPoint(0, 0), emptyState_->sizeHint().boundedTo(emptyBounds.size()));
     empty.moveCenter(emptyBounds.center());
     emptyState_->setGeometry(empty);

@@ -2,10 +2,10 @@
 #include "window_style.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 
 namespace WindowStyle {
 

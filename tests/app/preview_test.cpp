@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: MIT
+#include "checkerboard.h"
+#include "preview_canvas.h"
+#include "preview_geometry.h"
+#include "window_fixtures.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using PreviewGeometry::Corner;
+using WindowFixtures::ModelEnvironment;
+
+namespace {
+
+constexpr double tolerance = 1e-9;
+
+void expectRectNear(const QRectF &actual, const QRectF &expected, const char *what) {
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-6) << what;
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-6) << what;
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-6) << what;
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-6) << what;
+}
+
+Bezel bezelOfSize(qint64 width, qint64 height) {
+    Bezel bezel;
+    bezel.imageWidth = width;
+    bezel.imageHeight = height;
+    bezel.aperture = {50, 50, double(width) - 100, double(height) - 100, 0, std::nullopt};
+    return bezel;
+}
+
+} // namespace
+
+TEST(PreviewGeometry, DisplayedImageFitsThePictureAndFindsTheBezelOnAnAppStoreCanvas) {
+    struct Case {
+        const char *what;
+        QSizeF area;
+        QSize preview;
+        Bezel bezel;
+        std::optional<PixelSize> canvas;
+        QPointF origin;
+        double scale;
+    };
+    const Case cases[] = {
+        {"preview at the bezel's size, area of the same shape",
+         {200, 400},
+         {400, 800},
+         bezelOfSize(400, 800),
+         std::nullopt,
+         {0, 0},
+         0.5},
+        {"wider area: centred horizontally",
+         {300, 400},
+         {400, 800},
+         bezelOfSize(400, 800),
+         std::nullopt,
+         {50, 0},
+         0.5},
+        {"taller area: centred vertically",
+         {200, 600},
+         {400, 800},
+         bezelOfSize(400, 800),
+         std::nullopt,
+         {0, 100},
+         0.5},
+        {"preview reduced from a large bezel",
+         {200, 400},
+         {1000, 2000},
+         bezelOfSize(2500, 5000),
+         std::nullopt,
+         {0, 0},
+         0.08},
+        // 1290 × 2796 canvas shown at 923 × 2000; the 1000 × 2000 bezel is drawn at 1.29, 108 px
+        // below the canvas top.
+        {"bezel centred on an App Store canvas",
+         {300, 1000},
+         {923, 2000},
+         bezelOfSize(1000, 2000),
+         PixelSize{1290, 2796},
+         {0, (1000 - 2000 * 300.0 / 923) / 2 + 108 * 300.0 / 1290},
+         0.3},
+    };
+    for (const Case &c : cases) {
+        const PreviewGeometry::Placement placed =
+            PreviewGeometry::displayedImage(c.area, c.preview, c.bezel, c.canvas);
+        EXPECT_NEAR(placed.origin.x(), c.origin.x(), 1e-9) << c.what;
+        EXPECT_NEAR(placed.origin.y(), c.origin.y(), 1e-9) << c.what;
+        EXPECT_NEAR(placed.scale, c.scale, 1e-12) << c.what;
+    }
+}
+
+TEST(PreviewGeometry, ResizeFactorCountsOnlyMovementAlongTheDiagonal) {
+    const QPointF moved(275, 575);
+    const QPointF anchor(125, 225);
+    EXPECT_NEAR(*PreviewGeometry::resizeFactor(moved, anchor, {15, 35}, 0.5), 1.2, tolerance)
+        << "along the diagonal";
+    EXPECT_NEAR(*PreviewGeometry::resizeFactor(moved, anchor, {35, -15}, 0.5), 1.0, tolerance)
+        << "across the diagonal";
+    EXPECT_NEAR(*PreviewGeometry::resizeFactor(moved, anchor, {-37.5, -87.5}, 0.5), 0.5, tolerance)
+        << "towards the anchor";
+    EXPECT_FALSE(PreviewGeometry::resizeFactor(anchor, anchor, {10, 10}, 1)) << "an empty rectangle";
+}
+
+TEST(PreviewGeometry, MovedCropAddsTheTranslationAsFractionsOfTheScreen) {
+    const Aperture aperture{50, 50, 300, 700, 0, std::nullopt};
+    const ScreenCrop moved = PreviewGeometry::movedCrop({0.5, 0.1, -0.1}, {15, 35}, 0.5, aperture);
+    EXPECT_EQ(moved.zoom, 0.5);
+    EXPECT_NEAR(moved.offsetX, 0.1 + 30.0 / 300, tolerance);
+    EXPECT_NEAR(moved.offsetY, -0.1 + 70.0 / 700, tolerance);
+}
+
+TEST(Checkerboard, AlternatesTenPixelSquaresStartingDarkAndCutsThemAtTheEdges) {
+    QImage image(35, 25, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    Checkerboard::paint(painter, QRectF(0, 0, 35, 25));
+    painter.end();
+    const int dark = qRound(0.82 * 255);
+    const int light = qRound(0.95 * 255);
+    struct Probe {
+        int x, y, grey;
+    };
+    for (const Probe probe :
+         {Probe{0, 0, dark}, Probe{9, 9, dark}, Probe{10, 0, light}, Probe{0, 10, light}, Probe{10, 10, dark},
+          Probe{20, 0, dark}, Probe{34, 24, light}, Probe{30, 20, light}, Probe{34, 14, dark}}) {
+        const QColor color = image.pixelColor(probe.x, probe.y);
+        EXPECT_EQ(color, QColor(probe.grey, probe.grey, probe.grey))
+            << "at " << probe.x << ", " << probe.y << " got " << color.name().toStdString();
+    }
+}
+
+TEST(Checkerboard, PaintsOnlyInsideItsBounds) {
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    Checkerboard::paint(painter, QRectF(10, 10, 15, 15));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(10, 10).red(), qRound(0.82 * 255)) << "the pattern starts at the bounds";
+}
+
+// A 400 × 800 bezel whose 300 × 700 screen starts at (50, 50), shown in a 200 × 400 area: one
+// view point is two bezel pixels and the picture fills the area. The 600 × 1400 screenshot at
+// zoom 0.5 lies at (125, 225, 150, 350) in bezel pixels, (62.5, 112.5, 75, 175) in the area.
+class PreviewCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        environment.addBezel({});
+        environment.loadScreenshot({600, 1400});
+        model().setCrop({0.5, 0, 0});
+        canvas = new PreviewCanvas(model(), &host);
+        canvas->setGeometry(0, 0, 200, 400);
+        host.resize(200, 400);
+        host.show();
+        ASSERT_TRUE(model().preview()) << "the fixture should give a preview";
+    }
+
+    AppModel &model() { return environment.model(); }
+    QRectF screenshotRect() { return model().crop().imageRect(600, 1400, model().selectedBezel()->aperture); }
+
+    void drag(QPoint from, const QList<QPoint> &through) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (const QPoint &point : through)
+            QTest::mouseMove(canvas, point);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, through.isEmpty() ? from : through.last());
+    }
+
+    ModelEnvironment environment;
+    QWidget host;
+    PreviewCanvas *canvas = nullptr;
+};
+
+TEST_F(PreviewCanvasTest, FrameAndHandlesLieOverTheScreenshot) {
+    ASSERT_TRUE(canvas->selectionRect());
+    expectRectNear(*canvas->selectionRect(), {62.5, 112.5, 75, 175}, "dashed frame");
+    expectRectNear(*canvas->handleTarget(Corner::topLeading), {51.5, 101.5, 22, 22}, "top-leading handle");
+    expectRectNear(*canvas->handleTarget(Corner::bottomTrailing), {126.5, 276.5, 22, 22},
+                   "bottom-trailing handle");
+}
+
+TEST_F(PreviewCanvasTest, DragShorterThanTenPointsLeavesTheCropAlone) {
+    const ScreenCrop before = model().crop();
+    QSignalSpy cropChanges(&model(), &AppModel::cropChanged);
+    drag({100, 200}, {{95, 200}, {91, 203}});
+    EXPECT_EQ(model().crop(), before);
+    EXPECT_EQ(cropChanges.count(), 0) << "a short drag must not write the crop";
+}
+
+TEST_F(PreviewCanvasTest, LongerDragMovesTheScreenshotByTheWholeTranslation) {
+    drag({100, 200}, {{95, 200}, {88, 206}, {80, 210}});
+    EXPECT_EQ(model().crop().zoom, 0.5);
+    EXPECT_NEAR(model().crop().offsetX, -20 / 0.5 / 300, tolerance);
+    EXPECT_NEAR(model().crop().offsetY, 10 / 0.5 / 700, tolerance);
+}
+
+TEST_F(PreviewCanvasTest, DraggingNearTheScreenEdgeSnapsAndTicksOncePerCatch) {
+    QSignalSpy ticks(canvas, &PreviewCanvas::snapCaught);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(canvas, {80, 200});
+    EXPECT_EQ(ticks.count(), 0) << "40 px from the edge is beyond the 16 px (8 point) catch";
+    QTest::mouseMove(canvas, {65, 200});
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6) << "the left edge should jump onto the screen's";
+    EXPECT_EQ(ticks.count(), 1);
+    QTest::mouseMove(canvas, {64, 200});
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6);
+    EXPECT_EQ(ticks.count(), 1) << "staying caught must not tick again";
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {64, 200});
+
+    drag({100, 200}, {{100, 212}});
+    EXPECT_EQ(ticks.count(), 2) << "a new drag that catches the edge ticks again";
+}
+
+TEST_F(PreviewCanvasTest, HandleDragAlongTheDiagonalResizesAboutTheOppositeCorner) {
+    drag({137, 287}, {{145, 300}, {152, 322}});
+    expectRectNear(screenshotRect(), {125, 225, 180, 420}, "bottom-trailing handle moved 15, 35 points");
+}
+
+TEST_F(PreviewCanvasTest, HandleDragAcrossTheDiagonalChangesNothing) {
+    drag({137, 287}, {{172, 272}});
+    expectRectNear(screenshotRect(), {125, 225, 150, 350}, "drag perpendicular to the diagonal");
+}
+
+TEST_F(PreviewCanvasTest, TopLeadingHandleKeepsTheBottomTrailingCornerFixed) {
+    drag({62, 112}, {{47, 77}});
+    const QRectF rect = screenshotRect();
+    EXPECT_NEAR(rect.right(), 275, 1e-6);
+    EXPECT_NEAR(rect.bottom(), 575, 1e-6);
+    EXPECT_NEAR(rect.width(), 180, 1e-6);
+}
+
+TEST_F(PreviewCanvasTest, HandleDragSnapsTheSizeToTheScreenEdge) {
+    QSignalSpy ticks(canvas, &PreviewCanvas::snapCaught);
+    // Unsnapped the right edge would land 10.8 px inside the screen's.
+    drag({137, 287}, {{169, 362}});
+    expectRectNear(screenshotRect(), {125, 225, 225, 525}, "right edge snapped onto the screen's");
+    EXPECT_EQ(ticks.count(), 1);
+}
+
+TEST_F(PreviewCanvasTest, ResizeStopsAtTheZoomLimitWithTheAnchorFixed) {
+    // Filling the screen puts the bottom-trailing handle on the screen's corner, (175, 375).
+    model().setCrop(ScreenCrop::fill);
+    drag({175, 375}, {{1525, 3525}});
+    EXPECT_EQ(model().crop().zoom, ScreenCrop::maxZoom) << "a tenfold drag stops at the largest zoom";
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6);
+    EXPECT_NEAR(screenshotRect().top(), 50, 1e-6);
+}
+
+TEST_F(PreviewCanvasTest, PressOnAHandleStartsResizingAtOnce) {
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {137, 287});
+    QTest::mouseMove(canvas, {139, 291});
+    EXPECT_GT(screenshotRect().width(), 150) << "two points on a handle already resize";
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {139, 291});
+}
+
+TEST_F(PreviewCanvasTest, CheckerboardShowsOnlyForATransparentBackgroundWithoutAppStoreSize) {
+    const auto showsCheckerboard = [this] {
+        const QImage shown = canvas->grab().toImage();
+        const QColor dark(qRound(0.82 * 255), qRound(0.82 * 255), qRound(0.82 * 255));
+        // (30, 30) lies in the screen's margin, beside the shrunken screenshot.
+        return shown.pixelColor(30, 30) == dark;
+    };
+    EXPECT_TRUE(showsCheckerboard()) << "transparent background at the bezel's own size";
+    model().setBackgroundKind(BackgroundKind::solid);
+    EXPECT_FALSE(showsCheckerboard()) << "solid background";
+    model().setBackgroundKind(BackgroundKind::transparent);
+    model().setExportSizeID(AppStoreSize::all().first().id());
+    EXPECT_FALSE(showsCheckerboard()) << "App Store canvases are opaque";
+}
+
+TEST_F(PreviewCanvasTest, FrameFollowsTheBezelOnAnAppStoreCanvas) {
+    model().setExportSizeID(AppStoreSize::all().first().id());
+    const PixelSize canvasSize = *model().exportCanvas();
+    const PreviewGeometry::Placement placed = PreviewGeometry::displayedImage(
+        canvas->size(), model().preview()->size(), *model().selectedBezel(), canvasSize);
+    ASSERT_TRUE(canvas->selectionRect());
+    expectRectNear(*canvas->selectionRect(), PreviewGeometry::inArea(placed, screenshotRect()),
+                   "frame on the centred bezel");
+    EXPECT_LT(canvas->selectionRect()->width(), 75) << "the bezel is drawn smaller on the canvas";
+}
+
+TEST(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
+    ModelEnvironment environment;
+    environment.addBezel({});
+    QWidget host;
+    auto *canvas = new PreviewCanvas(environment.model(), &host);
+    canvas->setGeometry(0, 0, 200, 400);
+    host.show();
+    EXPECT_FALSE(canvas->selectionRect());
+    EXPECT_TRUE(canvas->pictureRect().isEmpty());
+    const ScreenCrop before = environment.model().crop();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(canvas, {150, 260});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {150, 260});
+    EXPECT_EQ(environment.model().crop(), before);
+}
