@@ -78,7 +78,9 @@ TEST_F(AppModelTest, StartInstallsTheShippedBezelsOnce) {
 }
 
 TEST_F(AppModelTest, UnusableDataFolderIsReportedNotThrown) {
-    Fixtures::save(Fixtures::filled({2, 2}, Qt::red), temp.filePath(QStringLiteral("data")));
+    QFile occupied(temp.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(occupied.open(QIODevice::WriteOnly)) << "a file where the data folder belongs";
+    occupied.close();
     start();
     EXPECT_TRUE(model->errorMessage());
     EXPECT_TRUE(model->bezels().isEmpty());
@@ -140,7 +142,7 @@ TEST_P(PreviewSizeTest, LongerSideStaysWithinTheLimit) {
     if (c.exportSize)
         settings.setValue(QStringLiteral("exportSizeID"), *c.exportSize);
     start();
-    loadScreenshot({100, 100});
+    loadScreenshot(c.screen.size()); // fits as drawn, so the bezel is not turned
     ASSERT_TRUE(model->preview());
     EXPECT_EQ(model->preview()->size(), c.expected);
 }
