@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "app_model_fixture.h"
 #include "aspect_banner.h"
 #include "bezel_editor_view.h"
 #include "content_view.h"
@@ -8,12 +9,12 @@
 #include "preview_pane.h"
 #include "save_preset_prompt.h"
 #include "status_bar_view.h"
-#include "window_fixtures.h"
 
 #include "fixtures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -26,9 +27,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-using WindowFixtures::BezelSpec;
-using WindowFixtures::ModelEnvironment;
 
 namespace {
 
@@ -51,17 +49,35 @@ QPushButton *buttonWithText(const QWidget &root, const QString &text) {
 }
 
 // The iPhone 16's 300 × 600 screen fits a 1:2 screenshot; the iPhone 15's 300 × 700 does not.
-const BezelSpec iPhone16{QStringLiteral("iPhone 16"), {400, 700}, {50, 50, 300, 600}};
-const BezelSpec iPhone15{QStringLiteral("iPhone 15"), {400, 800}, {50, 50, 300, 700}};
+BezelSpec iPhone(int number, QSize image, QRect screen, const std::optional<QString> &color = std::nullopt) {
+    const QString name = QStringLiteral("iPhone %1").arg(number);
+    return {name + (color ? QStringLiteral(" - ") + *color : QString()) + QStringLiteral(".png"),
+            name,
+            BezelOrientation::portrait,
+            color,
+            std::nullopt,
+            image,
+            screen};
+}
+const BezelSpec iPhone16 = iPhone(16, {400, 700}, {50, 50, 300, 600});
+const BezelSpec iPhone15 = iPhone(15, {400, 800}, {50, 50, 300, 700});
+
+QByteArray png(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 } // namespace
 
-class ContentViewTest : public ::testing::Test {
+class ContentViewTest : public AppModelTest {
 protected:
-    AppModel &model() { return environment.model(); }
-
     ContentView &open() {
-        view = std::make_unique<ContentView>(model());
+        if (!model)
+            start();
+        view = std::make_unique<ContentView>(*model);
         view->resize(1000, 700);
         view->show();
         QApplication::setActiveWindow(view.get());
@@ -88,14 +104,11 @@ protected:
     }
 
     QMimeData *screenshotFileData() {
-        const QString file = Fixtures::save(Fixtures::filled({600, 1400}, Qt::darkGreen),
-                                            environment.path(QStringLiteral("drop.png")));
         auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(file)});
+        data->setUrls({QUrl::fromLocalFile(screenshotFile({600, 1400}, QStringLiteral("Dropped.png")))});
         return data;
     }
 
-    ModelEnvironment environment;
     std::unique_ptr<ContentView> view;
 };
 
@@ -113,12 +126,12 @@ TEST_F(ContentViewTest, EmptyWindowAsksForAScreenshotAndDisablesWhatNeedsOne) {
     EXPECT_FALSE(banner().isVisibleTo(view.get()));
 
     QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(environment.services.exportRequests, 0) << "Ctrl+E without a preview must do nothing";
+    EXPECT_EQ(services.exportPanels.size(), 0) << "Ctrl+E without a preview must do nothing";
 }
 
 TEST_F(ContentViewTest, ScreenshotWithoutBezelAsksForABezel) {
     open();
-    environment.loadScreenshot({600, 1400});
+    loadScreenshot({600, 1400});
     EXPECT_EQ(emptyStateTexts(), QStringList({QStringLiteral("ベゼルを選択してください")}));
     EXPECT_TRUE(action("rotateLeftAction").isEnabled());
     EXPECT_TRUE(action("rotateRightAction").isEnabled());
@@ -139,32 +152,33 @@ TEST_F(ContentViewTest, ToolbarCarriesTheLabelsTooltipsAndShortcut) {
 }
 
 TEST_F(ContentViewTest, WithAPreviewTheCanvasShowsAndExportWorksFromTheShortcut) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
-    environment.loadScreenshot({600, 1400});
+    loadScreenshot({600, 1400});
     EXPECT_TRUE(emptyStateTexts().isEmpty());
     EXPECT_TRUE(view->previewPane().canvas().isVisibleTo(view.get()));
     ASSERT_TRUE(action("exportAction").isEnabled());
     QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(environment.services.exportRequests, 1) << "Ctrl+E should ask where to export";
+    EXPECT_EQ(services.exportPanels.size(), 1) << "Ctrl+E should ask where to export";
 
+    services.screenshotChoice = screenshotFile({300, 700}, QStringLiteral("Chosen.png"));
     action("openAction").trigger();
-    EXPECT_EQ(environment.services.screenshotRequests, 1);
-    QSignalSpy rotations(&model(), &AppModel::rotationChanged);
+    EXPECT_EQ(model->screenshot()->size(), QSize(300, 700)) << "開く should load the chosen file";
+    QSignalSpy rotations(model.get(), &AppModel::rotationChanged);
     action("rotateRightAction").trigger();
     EXPECT_EQ(rotations.count(), 1);
 }
 
 TEST_F(ContentViewTest, StatusBarNamesTheBezelItsOrientationPlainSizeAndBackground) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
     EXPECT_EQ(view->statusBarView().texts(),
               QStringList({QStringLiteral("iPhone 15"), QStringLiteral("縦向き"), QStringLiteral("400×800"),
                            QStringLiteral("背景: 透明")}))
         << "no export hint without a screenshot";
-    environment.loadScreenshot({1400, 600});
-    model().setBackgroundKind(BackgroundKind::gradient);
-    model().setExportSizeID(AppStoreSize::all().first().id());
+    loadScreenshot({1400, 600});
+    model->setBackgroundKind(BackgroundKind::gradient);
+    model->setExportSizeID(AppStoreSize::all().first().id());
     EXPECT_EQ(view->statusBarView().texts(),
               QStringList({QStringLiteral("iPhone 15"), QStringLiteral("横向き"), QStringLiteral("800×400"),
                            QStringLiteral("背景: グラデーション"), QStringLiteral("Ctrl+E で書き出し")}))
@@ -180,9 +194,9 @@ TEST(AspectBannerText, PrintsBothRatiosWithTwoDecimals) {
 }
 
 TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
-    environment.loadScreenshot({500, 1000});
+    loadScreenshot({500, 1000});
     ASSERT_TRUE(banner().isVisibleTo(view.get()));
     EXPECT_TRUE(shownTexts(banner(), *view)
                     .contains(QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）")));
@@ -194,7 +208,7 @@ TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
     EXPECT_EQ(buttons, QStringList({QStringLiteral("切り抜きで合わせる")}));
 
     buttonWithText(banner(), QStringLiteral("切り抜きで合わせる"))->click();
-    EXPECT_EQ(model().crop().zoom, 1) << "cropping to fit fills the screen";
+    EXPECT_EQ(model->crop().zoom, 1) << "cropping to fit fills the screen";
     EXPECT_TRUE(banner().isVisibleTo(view.get())) << "filling does not hide the warning";
 
     auto *close = banner().findChild<QToolButton *>();
@@ -203,13 +217,13 @@ TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
     EXPECT_EQ(close->accessibleName(), QStringLiteral("警告を閉じる"));
     close->click();
     EXPECT_FALSE(banner().isVisibleTo(view.get()));
-    environment.loadScreenshot({500, 1000}, Qt::red);
+    loadScreenshot({500, 1000});
     EXPECT_TRUE(banner().isVisibleTo(view.get())) << "a new image brings the warning back";
 }
 
 TEST_F(ContentViewTest, AspectBannerSuggestsTheFittingModelAndSwitchesToIt) {
-    environment.addBezel(iPhone15);
-    environment.addBezel(iPhone16);
+    registerBezel(iPhone15);
+    registerBezel(iPhone16);
     open();
     struct Case {
         QSize screenshot;
@@ -218,26 +232,26 @@ TEST_F(ContentViewTest, AspectBannerSuggestsTheFittingModelAndSwitchesToIt) {
     };
     for (const Case &c : {Case{{500, 1000}, false, QStringLiteral("iPhone 16 に切り替え")},
                           Case{{1000, 500}, true, QStringLiteral("回転して iPhone 16 に切り替え")}}) {
-        environment.loadScreenshot(c.screenshot);
-        const QList<BezelModelGroup> groups = model().modelGroups();
+        loadScreenshot(c.screenshot);
+        const QList<BezelModelGroup> groups = model->modelGroups();
         const auto older = std::find_if(groups.begin(), groups.end(), [](const BezelModelGroup &group) {
             return group.model == QStringLiteral("iPhone 15");
         });
         ASSERT_NE(older, groups.end());
-        model().selectModel(*older);
-        ASSERT_FALSE(model().suggestedBezels().isEmpty());
-        ASSERT_EQ(model().suggestedBezels().first().needsRotation, c.needsRotation);
+        model->selectModel(*older);
+        ASSERT_FALSE(model->suggestedBezels().isEmpty());
+        ASSERT_EQ(model->suggestedBezels().first().needsRotation, c.needsRotation);
         QPushButton *suggestion = buttonWithText(banner(), c.label);
         ASSERT_NE(suggestion, nullptr) << "no button " << c.label.toStdString();
         ASSERT_TRUE(suggestion->isVisibleTo(view.get()));
         suggestion->click();
-        EXPECT_EQ(model().selectedBezel()->modelName(), QStringLiteral("iPhone 16"));
+        EXPECT_EQ(model->selectedBezel()->modelName(), QStringLiteral("iPhone 16"));
         EXPECT_FALSE(banner().isVisibleTo(view.get())) << "the suggested model fits";
     }
 }
 
 TEST_F(ContentViewTest, FitControlShowsWithAPreviewAndFitsOrFills) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
     QAbstractButton *fit = nullptr;
     QAbstractButton *fill = nullptr;
@@ -249,16 +263,16 @@ TEST_F(ContentViewTest, FitControlShowsWithAPreviewAndFitsOrFills) {
     }
     ASSERT_TRUE(fit && fill);
     EXPECT_FALSE(fit->isVisibleTo(view.get()));
-    environment.loadScreenshot({500, 1000});
+    loadScreenshot({500, 1000});
     EXPECT_TRUE(fit->isVisibleTo(view.get()));
     fill->click();
-    EXPECT_EQ(model().crop().zoom, 1);
+    EXPECT_EQ(model->crop().zoom, 1);
     fit->click();
-    EXPECT_LT(model().crop().zoom, 1) << "a taller screen fits the screenshot below the cover zoom";
+    EXPECT_LT(model->crop().zoom, 1) << "a taller screen fits the screenshot below the cover zoom";
 }
 
 TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreenshot) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
     PreviewPane &pane = view->previewPane();
     const std::unique_ptr<QMimeData> text = std::make_unique<QMimeData>();
@@ -278,24 +292,24 @@ TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreens
     EXPECT_FALSE(pane.isTargeted());
 
     QCoreApplication::sendEvent(&pane, &enter);
-    QSignalSpy loaded(&model(), &AppModel::screenshotChanged);
+    QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, file.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&pane, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(pane.isTargeted());
     ASSERT_TRUE(loaded.wait()) << "the dropped file should load";
-    EXPECT_EQ(model().screenshot()->size(), QSize(600, 1400));
+    EXPECT_EQ(model->screenshot()->size(), QSize(600, 1400));
 }
 
 TEST_F(ContentViewTest, CtrlVPastesTheClipboardIntoThePreview) {
     open();
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), WindowFixtures::png(Fixtures::filled({300, 500}, Qt::blue)));
+    data->setData(QStringLiteral("image/png"), png(Fixtures::filled({300, 500}, Qt::blue)));
     QGuiApplication::clipboard()->setMimeData(data);
-    QSignalSpy loaded(&model(), &AppModel::screenshotChanged);
+    QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
     QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(loaded.wait()) << "Ctrl+V should hand the clipboard image to the model";
-    EXPECT_EQ(model().screenshot()->size(), QSize(300, 500));
+    EXPECT_EQ(model->screenshot()->size(), QSize(300, 500));
     QGuiApplication::clipboard()->clear();
 }
 
@@ -308,11 +322,11 @@ TEST_F(ContentViewTest, ErrorAndImportReportsShowAsAlertsThatClearTheirMessage) 
         std::function<std::optional<QString>()> get;
     };
     const Case cases[] = {
-        {"errorAlert", QStringLiteral("エラー"), [this](const auto &text) { model().setErrorMessage(text); },
-         [this] { return model().errorMessage(); }},
+        {"errorAlert", QStringLiteral("エラー"), [this](const auto &text) { model->setErrorMessage(text); },
+         [this] { return model->errorMessage(); }},
         {"importResult", QStringLiteral("ベゼルの取り込み結果"),
-         [this](const auto &text) { model().setImportSummary(text); },
-         [this] { return model().importSummary(); }},
+         [this](const auto &text) { model->setImportSummary(text); },
+         [this] { return model->importSummary(); }},
     };
     for (const Case &c : cases) {
         c.set(QStringLiteral("3 枚を追加しました"));
@@ -328,7 +342,8 @@ TEST_F(ContentViewTest, ErrorAndImportReportsShowAsAlertsThatClearTheirMessage) 
 }
 
 TEST_F(ContentViewTest, ErrorFromStartUpShowsOnceTheWindowIsUp) {
-    model().setErrorMessage(QStringLiteral("同梱ベゼルのコピーに失敗: 権限がありません"));
+    start();
+    model->setErrorMessage(QStringLiteral("同梱ベゼルのコピーに失敗: 権限がありません"));
     open();
     auto *alert = dialog<QMessageBox>("errorAlert");
     ASSERT_NE(alert, nullptr);
@@ -337,12 +352,10 @@ TEST_F(ContentViewTest, ErrorFromStartUpShowsOnceTheWindowIsUp) {
 
 TEST_F(ContentViewTest, DeleteConfirmationCountsTheModelsBezelsAndDeletesOnlyWhenConfirmed) {
     for (const QString &color : {QStringLiteral("Black"), QStringLiteral("Blue"), QStringLiteral("Pink")}) {
-        BezelSpec spec = iPhone15;
-        spec.color = color;
-        environment.addBezel(spec);
+        registerBezel(iPhone(15, {400, 800}, {50, 50, 300, 700}, color));
     }
     open();
-    const BezelModelGroup group = model().modelGroups().first();
+    const BezelModelGroup group = model->modelGroups().first();
     ASSERT_EQ(group.bezels.size(), 3);
 
     Q_EMIT view->inspector().deleteModelRequested(group);
@@ -353,19 +366,19 @@ TEST_F(ContentViewTest, DeleteConfirmationCountsTheModelsBezelsAndDeletesOnlyWhe
               QStringLiteral("この機種の向き・色違いのベゼル 3 枚がすべて削除されます。"));
     EXPECT_EQ(view->modelToDelete(), group);
     buttonWithText(*confirmation, QStringLiteral("キャンセル"))->click();
-    EXPECT_EQ(model().bezels().size(), 3) << "cancel keeps the bezels";
+    EXPECT_EQ(model->bezels().size(), 3) << "cancel keeps the bezels";
     EXPECT_FALSE(view->modelToDelete());
 
     Q_EMIT view->inspector().deleteModelRequested(group);
     confirmation = dialog<QMessageBox>("deleteConfirmation");
     ASSERT_NE(confirmation, nullptr);
     buttonWithText(*confirmation, QStringLiteral("削除"))->click();
-    EXPECT_TRUE(model().bezels().isEmpty());
+    EXPECT_TRUE(model->bezels().isEmpty());
     EXPECT_FALSE(view->modelToDelete());
 }
 
 TEST_F(ContentViewTest, SavePresetPromptStartsEmptyAndSavesTheNameAsTyped) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
     Q_EMIT view->inspector().savePresetRequested();
     auto *prompt = dialog<SavePresetPrompt>("savePresetPrompt");
@@ -378,44 +391,44 @@ TEST_F(ContentViewTest, SavePresetPromptStartsEmptyAndSavesTheNameAsTyped) {
     EXPECT_TRUE(name->text().isEmpty());
     name->insert(QStringLiteral("旅行"));
     buttonWithText(*prompt, QStringLiteral("保存"))->click();
-    ASSERT_EQ(model().presets().size(), 1);
-    EXPECT_EQ(model().presets().first().name, QStringLiteral("旅行"));
+    ASSERT_EQ(model->presets().size(), 1);
+    EXPECT_EQ(model->presets().first().name, QStringLiteral("旅行"));
     EXPECT_FALSE(prompt->isVisible());
 
     Q_EMIT view->inspector().savePresetRequested();
     EXPECT_TRUE(name->text().isEmpty()) << "the name is cleared when the prompt opens again";
     name->insert(QStringLiteral("仕事"));
     buttonWithText(*prompt, QStringLiteral("キャンセル"))->click();
-    EXPECT_EQ(model().presets().size(), 1) << "cancel saves nothing";
+    EXPECT_EQ(model->presets().size(), 1) << "cancel saves nothing";
 }
 
 TEST_F(ContentViewTest, EditorSheetOpensForTheEditedBezelAndClearsItOnClose) {
-    const Bezel bezel = environment.addBezel(iPhone15);
+    const Bezel bezel = registerBezel(iPhone15);
     open();
-    model().setEditingBezel(bezel);
+    model->setEditingBezel(bezel);
     auto *editor = view->findChild<BezelEditorView *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->draft(), bezel);
     EXPECT_TRUE(editor->isModal());
     editor->reject();
-    EXPECT_FALSE(model().editingBezel()) << "closing the sheet ends the editing";
+    EXPECT_FALSE(model->editingBezel()) << "closing the sheet ends the editing";
 
-    model().setEditingBezel(bezel);
+    model->setEditingBezel(bezel);
     QPointer<BezelEditorView> second;
     for (BezelEditorView *candidate : view->findChildren<BezelEditorView *>()) {
         if (candidate->isVisible())
             second = candidate;
     }
     ASSERT_TRUE(second);
-    model().setEditingBezel(std::nullopt);
+    model->setEditingBezel(std::nullopt);
     EXPECT_FALSE(second->isVisible()) << "the sheet closes when the model withdraws the bezel";
 }
 
 TEST_F(ContentViewTest, WindowRendersAtItsSizeAndKeepsItsMinimum) {
-    environment.addBezel(iPhone15);
+    registerBezel(iPhone15);
     open();
-    environment.loadScreenshot({600, 1400});
+    loadScreenshot({600, 1400});
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Shotmount"));
     EXPECT_GE(view->minimumWidth(), 900);
     EXPECT_GE(view->minimumHeight(), 600);

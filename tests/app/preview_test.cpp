@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "app_model_fixture.h"
 #include "checkerboard.h"
 #include "preview_canvas.h"
 #include "preview_geometry.h"
-#include "window_fixtures.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using PreviewGeometry::Corner;
-using WindowFixtures::ModelEnvironment;
 
 namespace {
 
@@ -30,6 +29,14 @@ Bezel bezelOfSize(qint64 width, qint64 height) {
     bezel.aperture = {50, 50, double(width) - 100, double(height) - 100, 0, std::nullopt};
     return bezel;
 }
+
+const BezelSpec phoneOfHeight800{QStringLiteral("iPhone 15.png"),
+                                 QStringLiteral("iPhone 15"),
+                                 BezelOrientation::portrait,
+                                 std::nullopt,
+                                 std::nullopt,
+                                 {400, 800},
+                                 {50, 50, 300, 700}};
 
 } // namespace
 
@@ -145,21 +152,21 @@ TEST(Checkerboard, PaintsOnlyInsideItsBounds) {
 // A 400 × 800 bezel whose 300 × 700 screen starts at (50, 50), shown in a 200 × 400 area: one
 // view point is two bezel pixels and the picture fills the area. The 600 × 1400 screenshot at
 // zoom 0.5 lies at (125, 225, 150, 350) in bezel pixels, (62.5, 112.5, 75, 175) in the area.
-class PreviewCanvasTest : public ::testing::Test {
+class PreviewCanvasTest : public AppModelTest {
 protected:
     void SetUp() override {
-        environment.addBezel({});
-        environment.loadScreenshot({600, 1400});
-        model().setCrop({0.5, 0, 0});
-        canvas = new PreviewCanvas(model(), &host);
+        registerBezel(phoneOfHeight800);
+        start();
+        loadScreenshot({600, 1400});
+        model->setCrop({0.5, 0, 0});
+        canvas = new PreviewCanvas(*model, &host);
         canvas->setGeometry(0, 0, 200, 400);
         host.resize(200, 400);
         host.show();
-        ASSERT_TRUE(model().preview()) << "the fixture should give a preview";
+        ASSERT_TRUE(model->preview()) << "the fixture should give a preview";
     }
 
-    AppModel &model() { return environment.model(); }
-    QRectF screenshotRect() { return model().crop().imageRect(600, 1400, model().selectedBezel()->aperture); }
+    QRectF screenshotRect() { return model->crop().imageRect(600, 1400, model->selectedBezel()->aperture); }
 
     void drag(QPoint from, const QList<QPoint> &through) {
         QTest::mousePress(canvas, Qt::LeftButton, {}, from);
@@ -168,7 +175,6 @@ protected:
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, through.isEmpty() ? from : through.last());
     }
 
-    ModelEnvironment environment;
     QWidget host;
     PreviewCanvas *canvas = nullptr;
 };
@@ -182,18 +188,18 @@ TEST_F(PreviewCanvasTest, FrameAndHandlesLieOverTheScreenshot) {
 }
 
 TEST_F(PreviewCanvasTest, DragShorterThanTenPointsLeavesTheCropAlone) {
-    const ScreenCrop before = model().crop();
-    QSignalSpy cropChanges(&model(), &AppModel::cropChanged);
+    const ScreenCrop before = model->crop();
+    QSignalSpy cropChanges(model.get(), &AppModel::cropChanged);
     drag({100, 200}, {{95, 200}, {91, 203}});
-    EXPECT_EQ(model().crop(), before);
+    EXPECT_EQ(model->crop(), before);
     EXPECT_EQ(cropChanges.count(), 0) << "a short drag must not write the crop";
 }
 
 TEST_F(PreviewCanvasTest, LongerDragMovesTheScreenshotByTheWholeTranslation) {
     drag({100, 200}, {{95, 200}, {88, 206}, {80, 210}});
-    EXPECT_EQ(model().crop().zoom, 0.5);
-    EXPECT_NEAR(model().crop().offsetX, -20 / 0.5 / 300, tolerance);
-    EXPECT_NEAR(model().crop().offsetY, 10 / 0.5 / 700, tolerance);
+    EXPECT_EQ(model->crop().zoom, 0.5);
+    EXPECT_NEAR(model->crop().offsetX, -20 / 0.5 / 300, tolerance);
+    EXPECT_NEAR(model->crop().offsetY, 10 / 0.5 / 700, tolerance);
 }
 
 TEST_F(PreviewCanvasTest, DraggingNearTheScreenEdgeSnapsAndTicksOncePerCatch) {
@@ -241,9 +247,9 @@ TEST_F(PreviewCanvasTest, HandleDragSnapsTheSizeToTheScreenEdge) {
 
 TEST_F(PreviewCanvasTest, ResizeStopsAtTheZoomLimitWithTheAnchorFixed) {
     // Filling the screen puts the bottom-trailing handle on the screen's corner, (175, 375).
-    model().setCrop(ScreenCrop::fill);
+    model->setCrop(ScreenCrop::fill);
     drag({175, 375}, {{1525, 3525}});
-    EXPECT_EQ(model().crop().zoom, ScreenCrop::maxZoom) << "a tenfold drag stops at the largest zoom";
+    EXPECT_EQ(model->crop().zoom, ScreenCrop::maxZoom) << "a tenfold drag stops at the largest zoom";
     EXPECT_NEAR(screenshotRect().left(), 50, 1e-6);
     EXPECT_NEAR(screenshotRect().top(), 50, 1e-6);
 }
@@ -259,40 +265,42 @@ TEST_F(PreviewCanvasTest, CheckerboardShowsOnlyForATransparentBackgroundWithoutA
     const auto showsCheckerboard = [this] {
         const QImage shown = canvas->grab().toImage();
         const QColor dark(qRound(0.82 * 255), qRound(0.82 * 255), qRound(0.82 * 255));
-        // (30, 30) lies in the screen's margin, beside the shrunken screenshot.
-        return shown.pixelColor(30, 30) == dark;
+        // (1, 1) lies in the transparent surround of the frame.
+        return shown.pixelColor(1, 1) == dark;
     };
     EXPECT_TRUE(showsCheckerboard()) << "transparent background at the bezel's own size";
-    model().setBackgroundKind(BackgroundKind::solid);
+    model->setBackgroundKind(BackgroundKind::solid);
     EXPECT_FALSE(showsCheckerboard()) << "solid background";
-    model().setBackgroundKind(BackgroundKind::transparent);
-    model().setExportSizeID(AppStoreSize::all().first().id());
+    model->setBackgroundKind(BackgroundKind::transparent);
+    model->setExportSizeID(AppStoreSize::all().first().id());
     EXPECT_FALSE(showsCheckerboard()) << "App Store canvases are opaque";
 }
 
 TEST_F(PreviewCanvasTest, FrameFollowsTheBezelOnAnAppStoreCanvas) {
-    model().setExportSizeID(AppStoreSize::all().first().id());
-    const PixelSize canvasSize = *model().exportCanvas();
+    model->setExportSizeID(AppStoreSize::all().first().id());
+    const PixelSize canvasSize = *model->exportCanvas();
     const PreviewGeometry::Placement placed = PreviewGeometry::displayedImage(
-        canvas->size(), model().preview()->size(), *model().selectedBezel(), canvasSize);
+        canvas->size(), model->preview()->size(), *model->selectedBezel(), canvasSize);
     ASSERT_TRUE(canvas->selectionRect());
     expectRectNear(*canvas->selectionRect(), PreviewGeometry::inArea(placed, screenshotRect()),
                    "frame on the centred bezel");
     EXPECT_LT(canvas->selectionRect()->width(), 75) << "the bezel is drawn smaller on the canvas";
 }
 
-TEST(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
-    ModelEnvironment environment;
-    environment.addBezel({});
+class PreviewCanvasWithoutScreenshot : public AppModelTest {};
+
+TEST_F(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
+    registerBezel(phoneOfHeight800);
+    start();
     QWidget host;
-    auto *canvas = new PreviewCanvas(environment.model(), &host);
+    auto *canvas = new PreviewCanvas(*model, &host);
     canvas->setGeometry(0, 0, 200, 400);
     host.show();
     EXPECT_FALSE(canvas->selectionRect());
     EXPECT_TRUE(canvas->pictureRect().isEmpty());
-    const ScreenCrop before = environment.model().crop();
+    const ScreenCrop before = model->crop();
     QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
     QTest::mouseMove(canvas, {150, 260});
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {150, 260});
-    EXPECT_EQ(environment.model().crop(), before);
+    EXPECT_EQ(model->crop(), before);
 }
