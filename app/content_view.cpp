@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
@@ -52,6 +53,23 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
                        "QToolButton:pressed { background-color: palette(dark); }"
                        "QToolButton:disabled { background-color: palette(button); color: palette(mid); }"));
     return button;
+}
+
+// A sheet over the window: the title as the bold first line, the body below it, wide enough that
+// short messages stay on one line.
+QMessageBox *messageBox(const QString &objectName, QMessageBox::Icon icon, QWidget *window) {
+    auto *box = new QMessageBox(window);
+    box->setObjectName(objectName);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(icon);
+    if (auto *title = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel"
+                                      " { min-width: 320px; }"));
+    return box;
 }
 
 } // namespace
@@ -182,21 +200,19 @@ void ContentView::pasteIntoPreview() {
     model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
 }
 
-void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, const QString &title,
-                          const std::optional<QString> &body, const std::function<void()> &closed) {
+void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,
+                          const QString &title, const std::optional<QString> &body,
+                          const std::function<void()> &closed) {
     if (!body) {
         if (alert)
             alert->done(0);
         return;
     }
     if (!alert) {
-        auto *box = new QMessageBox(this);
-        box->setObjectName(objectName);
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(QMessageBox::NoIcon);
+        auto *box = messageBox(objectName, icon, this);
         box->setWindowTitle(title);
         box->setText(title);
-        box->addButton(QMessageBox::Ok);
+        box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         connect(box, &QMessageBox::finished, this, [&alert, box, closed] {
             if (alert == box)
                 alert.clear();
@@ -210,12 +226,13 @@ void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectNam
 }
 
 void ContentView::showErrorMessage() {
-    present(errorAlert_, QStringLiteral("errorAlert"), QStringLiteral("エラー"), model_.errorMessage(),
+    present(errorAlert_, QStringLiteral("errorAlert"), QMessageBox::Warning, QStringLiteral("エラー"), model_.errorMessage(),
             [this] { model_.setErrorMessage(std::nullopt); });
 }
 
 void ContentView::showImportSummary() {
-    present(importResult_, QStringLiteral("importResult"), QStringLiteral("ベゼルの取り込み結果"),
+    present(importResult_, QStringLiteral("importResult"), QMessageBox::Information,
+            QStringLiteral("ベゼルの取り込み結果"),
             model_.importSummary(), [this] { model_.setImportSummary(std::nullopt); });
 }
 
@@ -249,10 +266,7 @@ void ContentView::showEditor() {
 void ContentView::confirmDelete(const BezelModelGroup &group) {
     modelToDelete_ = group;
     if (!deleteConfirmation_) {
-        auto *box = new QMessageBox(this);
-        box->setObjectName(QStringLiteral("deleteConfirmation"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(QMessageBox::Warning);
+        auto *box = messageBox(QStringLiteral("deleteConfirmation"), QMessageBox::Warning, this);
         QPushButton *remove = box->addButton(QStringLiteral("削除"), QMessageBox::DestructiveRole);
         QPushButton *cancel = box->addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
         // Deleting cannot be undone: Return and Escape both keep the bezels.

@@ -4,6 +4,7 @@
 #include "bezel_model_group.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -13,7 +14,6 @@ class BezelEditorView;
 class InspectorView;
 class PreviewPane;
 class QAction;
-class QMessageBox;
 class SavePresetPrompt;
 class StatusBarView;
 
@@ -50,8 +50,8 @@ private:
     void showImportSummary();
     void showEditor();
     // Shows body in the alert, creating it when needed; closes the alert when body is absent.
-    void present(QPointer<QMessageBox> &alert, const QString &objectName, const QString &title,
-                 const std::optional<QString> &body, const std::function<void()> &closed);
+    void present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,
+                 const QString &title, const std::optional<QString> &body, const std::function<void()> &closed);
     void deleteConfirmed(bool confirmed);
 
     AppModel &model_;

@@ -15,7 +15,7 @@ SavePresetPrompt::SavePresetPrompt(QWidget *parent) : QDialog(parent), name_(new
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("名前"), name_);
     name_->setAccessibleName(QStringLiteral("名前"));
-    name_->setMinimumWidth(240);
+    name_->setMinimumWidth(300);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
