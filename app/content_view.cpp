@@ -51,7 +51,7 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
                        " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
                        "QToolButton:hover { background-color: palette(highlight); }"
                        "QToolButton:pressed { background-color: palette(dark); }"
-                       "QToolButton:disabled { background-color: palette(button); color: palette(mid); }"));
+                       "QToolButton:disabled { background-color: palette(mid); color: palette(window); }"));
     return button;
 }
 
