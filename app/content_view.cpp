@@ -49,7 +49,6 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
     button->setStyleSheet(
         QStringLiteral("QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
                        " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
-                       "QToolButton:hover { background-color: palette(highlight); }"
                        "QToolButton:pressed { background-color: palette(dark); }"
                        "QToolButton:disabled { background-color: palette(mid); color: palette(window); }"));
     return button;
@@ -226,14 +225,14 @@ void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectNam
 }
 
 void ContentView::showErrorMessage() {
-    present(errorAlert_, QStringLiteral("errorAlert"), QMessageBox::Warning, QStringLiteral("エラー"), model_.errorMessage(),
-            [this] { model_.setErrorMessage(std::nullopt); });
+    present(errorAlert_, QStringLiteral("errorAlert"), QMessageBox::Warning, QStringLiteral("エラー"),
+            model_.errorMessage(), [this] { model_.setErrorMessage(std::nullopt); });
 }
 
 void ContentView::showImportSummary() {
     present(importResult_, QStringLiteral("importResult"), QMessageBox::Information,
-            QStringLiteral("ベゼルの取り込み結果"),
-            model_.importSummary(), [this] { model_.setImportSummary(std::nullopt); });
+            QStringLiteral("ベゼルの取り込み結果"), model_.importSummary(),
+            [this] { model_.setImportSummary(std::nullopt); });
 }
 
 void ContentView::showEditor() {

@@ -48,7 +48,6 @@ PreviewPane::PreviewPane(AppModel &model, QWidget *parent)
       emptyState_(new EmptyState(model, this)), banner_(new AspectBanner(model, this)),
       fitControl_(new FitControl(model, this)), dropHighlight_(new DropHighlight(this)) {
     setAcceptDrops(true);
-    setMinimumSize(2 * pictureInset + 100, 2 * pictureInset + 100);
     connect(&model_, &AppModel::previewChanged, this, &PreviewPane::refresh);
     connect(banner_, &AspectBanner::contentChanged, this, &PreviewPane::layoutLayers);
     refresh();
