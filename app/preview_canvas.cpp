@@ -138,6 +138,7 @@ void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
         return;
     }
     pressPosition_ = event->position();
+    updateCursor(pressPosition_);
     if (const std::optional<Corner> corner = handleAt(pressPosition_)) {
         // A handle follows the pointer from the press on.
         gesture_ = Gesture::resizing;

@@ -304,3 +304,23 @@ TEST_F(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {150, 260});
     EXPECT_EQ(model->crop(), before);
 }
+
+TEST_F(PreviewCanvasTest, PointerShowsGrabbingOverThePictureAndDiagonalResizeOnHandles) {
+    struct Case {
+        QPoint at;
+        Qt::CursorShape shape;
+    };
+    for (const Case &c : {Case{{100, 200}, Qt::OpenHandCursor}, Case{{62, 112}, Qt::SizeFDiagCursor},
+                          Case{{137, 287}, Qt::SizeFDiagCursor}, Case{{137, 112}, Qt::SizeBDiagCursor},
+                          Case{{62, 287}, Qt::SizeBDiagCursor}}) {
+        QTest::mouseMove(canvas, c.at);
+        EXPECT_EQ(canvas->cursor().shape(), c.shape) << "at " << c.at.x() << ", " << c.at.y();
+    }
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(canvas, {100, 205});
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor) << "not yet dragging";
+    QTest::mouseMove(canvas, {100, 215});
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ClosedHandCursor) << "while the screenshot moves";
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 215});
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+}
