@@ -8,6 +8,7 @@
 #include "preview_canvas.h"
 #include "preview_pane.h"
 #include "save_preset_prompt.h"
+#include "shotmount.h"
 #include "status_bar_view.h"
 
 #include "fixtures.h"
@@ -446,4 +447,17 @@ TEST_F(ContentViewTest, WindowRendersAtItsSizeAndKeepsItsMinimum) {
     EXPECT_GT(colors.size(), 20) << "the rendered window looks blank";
     const QRectF picture = view->previewPane().canvas().pictureRect();
     EXPECT_GT(picture.width(), 100) << "the preview should take a good part of the pane";
+}
+
+TEST(ShotmountScene, MakesOneModelAndOneWindowOfAtLeast900By600) {
+    Shotmount scene;
+    AppModel &model = scene.model();
+    EXPECT_EQ(&scene.model(), &model) << "the model is made once";
+    ContentView &window = scene.openWindow();
+    EXPECT_EQ(&scene.openWindow(), &window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Shotmount"));
+    EXPECT_GE(window.width(), 900);
+    EXPECT_GE(window.height(), 600);
+    EXPECT_EQ(window.minimumSize(), QSize(900, 600));
 }
