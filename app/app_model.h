@@ -91,7 +91,8 @@ public:
     void setEditingBezel(const std::optional<Bezel> &bezel);
     void setExportSizeID(const std::optional<QString> &id);
     void setImportSummary(const std::optional<QString> &summary);
-    // Shows the bezel unturned.
+    // Shows the bezel unturned. The change signal comes after turn, image, category, crop and
+    // preview have followed the new choice.
     void setSelectedBezelFile(const std::optional<QString> &bezelFile);
     void setBackgroundKind(BackgroundKind kind);
     void setSolidColor(const QColor &color);
