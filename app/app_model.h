@@ -205,11 +205,13 @@ private:
     };
 
     template <typename T, typename Signal> bool assign(T &field, const T &value, Signal changed);
+    // Runs an action so that no failure leaves it: each becomes errorMessage, after prefix.
+    template <typename Action> void guarded(const QString &prefix, Action &&action) noexcept;
     void setBezels(const QList<Bezel> &bezels);
     void setBrowsingCategory(DeviceCategory category);
     void setPreview(const std::optional<QImage> &preview);
     void storeCrop(const ScreenCrop &crop);
-    void report(const QString &prefix, const std::exception &error);
+    void report(const QString &prefix, const std::exception &error) noexcept;
 
     void selectedBezelFileDidChange();
     void installShippedBezels(const std::optional<QString> &shippedBezels);
@@ -263,3 +265,19 @@ private:
     std::unique_ptr<PreviewComposer> previewComposer_;
     QFutureWatcher<ImportJobResult> *importWatcher_ = nullptr;
 };
+
+template <typename T, typename Signal> bool AppModel::assign(T &field, const T &value, Signal changed) {
+    if (field == value)
+        return false;
+    field = value;
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+template <typename Action> void AppModel::guarded(const QString &prefix, Action &&action) noexcept {
+    try {
+        action();
+    } catch (const std::exception &error) {
+        report(prefix, error);
+    }
+}

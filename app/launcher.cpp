@@ -16,24 +16,23 @@ QStringList processArguments(int argc, char **argv) {
     return arguments;
 }
 
+// One write per line, so lines never interleave with anything else written to the stream.
 void writeLine(std::FILE *stream, const QString &line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }
 
-} // namespace
+int runCommandLine(int argc, char **argv, const QStringList &arguments) {
+    // A core application only, for the image plugins; no window system is touched.
+    const QCoreApplication core(argc, argv);
+    const BezelLibrary library;
+    return HeadlessExport::runCommandLine(
+        arguments, library, [](const QString &line) { writeLine(stdout, line); },
+        [](const QString &line) { writeLine(stderr, line); });
+}
 
-int main(int argc, char **argv) {
-    const QStringList arguments = processArguments(argc, argv);
-    if (HeadlessExport::isCommandLineInvocation(arguments)) {
-        // A core application only: image plugins need it; no window system is touched.
-        QCoreApplication core(argc, argv);
-        const BezelLibrary library;
-        return HeadlessExport::runCommandLine(
-            arguments, library, [](const QString &line) { writeLine(stdout, line); },
-            [](const QString &line) { writeLine(stderr, line); });
-    }
+int runWindow(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shotmount"));
     QApplication::setOrganizationName(QStringLiteral("Pavilo"));
@@ -42,4 +41,13 @@ int main(int argc, char **argv) {
     window.setMinimumSize(900, 600);
     window.show();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const QStringList arguments = processArguments(argc, argv);
+    if (HeadlessExport::isCommandLineInvocation(arguments))
+        return runCommandLine(argc, argv, arguments);
+    return runWindow(argc, argv);
 }

@@ -3,18 +3,18 @@
 
 namespace CatalogFixtures {
 
-Bezel bezel(const BezelSpec &spec) {
+Bezel bezel(const BezelFields &fields) {
     constexpr double margin = 50;
     Bezel result;
-    result.name = spec.file;
-    result.bezelFile = spec.file;
-    result.imageWidth = qint64(spec.apertureWidth + 2 * margin);
-    result.imageHeight = qint64(spec.apertureHeight + 2 * margin);
-    result.aperture = Aperture{margin, margin, spec.apertureWidth, spec.apertureHeight, 0, std::nullopt};
-    result.model = spec.model;
-    result.orientation = spec.orientation;
-    result.color = spec.color;
-    result.variant = spec.variant;
+    result.name = fields.file;
+    result.bezelFile = fields.file;
+    result.imageWidth = qint64(fields.apertureWidth + 2 * margin);
+    result.imageHeight = qint64(fields.apertureHeight + 2 * margin);
+    result.aperture = Aperture{margin, margin, fields.apertureWidth, fields.apertureHeight, 0, std::nullopt};
+    result.model = fields.model;
+    result.orientation = fields.orientation;
+    result.color = fields.color;
+    result.variant = fields.variant;
     return result;
 }
 

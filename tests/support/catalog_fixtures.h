@@ -9,7 +9,7 @@
 // Bezel records built in code for the catalog and matching tests.
 namespace CatalogFixtures {
 
-struct BezelSpec {
+struct BezelFields {
     QString file = QStringLiteral("bezel.png");
     std::optional<QString> model = std::nullopt;
     double apertureWidth = 1000;
@@ -20,6 +20,6 @@ struct BezelSpec {
 };
 
 // A bezel whose screen window sits 50 pixels inside the image on every side.
-Bezel bezel(const BezelSpec &spec);
+Bezel bezel(const BezelFields &fields);
 
 } // namespace CatalogFixtures

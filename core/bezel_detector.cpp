@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "bezel_detector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+BezelDetectorError::BezelDetectorError(Case errorCase)
+    : Error(errorCase == Case::cannotReadPixels
+                ? QStringLiteral("ベゼル画像のピクセルを読み取れませんでした")
+                : QStringLiteral("画面領域（枠で囲まれた透明部分）が見つかりませんでした")),
+      case_(errorCase) {}
+
+namespace BezelDetector {
+
+namespace {
+
+// One byte per pixel: what the alpha says, and whether the flood from the border reached it.
+enum Cell : quint8 { opaque = 0, transparent = 1, outside = 2 };
+
+class Mask {
+public:
+    explicit Mask(const QImage &alpha) : w_(alpha.width()), h_(alpha.height()), cells_(qsizetype(w_) * h_) {
+        for (int y = 0; y < h_; ++y) {
+            const uchar *line = alpha.constScanLine(y);
+            quint8 *cells = cells_.data() + qsizetype(y) * w_;
+            for (int x = 0; x < w_; ++x)
+                cells[x] = line[x] < 128 ? transparent : opaque;
+        }
+    }
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool isScreen(int x, int y) const { return cells_[qsizetype(y) * w_ + x] == transparent; }
+
+    // Marks every transparent pixel connected to the border through its four neighbours.
+    void floodOutside() {
+        for (int x = 0; x < w_; ++x) {
+            seed(x, 0);
+            seed(x, h_ - 1);
+        }
+        for (int y = 0; y < h_; ++y) {
+            seed(0, y);
+            seed(w_ - 1, y);
+        }
+        // An explicit stack: bezels thousands of pixels on a side would exhaust the call stack.
+        while (!stack_.empty()) {
+            const qsizetype index = stack_.back();
+            stack_.pop_back();
+            const int x = int(index % w_), y = int(index / w_);
+            if (x > 0)
+                seed(index - 1);
+            if (x < w_ - 1)
+                seed(index + 1);
+            if (y > 0)
+                seed(index - w_);
+            if (y < h_ - 1)
+                seed(index + w_);
+        }
+    }
+
+private:
+    void seed(int x, int y) { seed(qsizetype(y) * w_ + x); }
+    void seed(qsizetype index) {
+        if (cells_[index] != transparent)
+            return;
+        cells_[index] = outside;
+        stack_.push_back(index);
+    }
+
+    int w_;
+    int h_;
+    std::vector<quint8> cells_;
+    std::vector<qsizetype> stack_;
+};
+
+struct Box {
+    int minX, minY, maxX, maxY;
+};
+
+std::optional<Box> screenBox(const Mask &mask) {
+    Box box{mask.width(), mask.height(), -1, -1};
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            if (!mask.isScreen(x, y))
+                continue;
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+    }
+    if (box.maxX < box.minX || box.maxY < box.minY)
+        return std::nullopt;
+    return box;
+}
+
+// Walks the diagonal from a box corner inwards; a quarter circle of radius r first reaches the
+// diagonal (1 - 1/sqrt 2) r in from the corner along each axis.
+double cornerRadius(const Mask &mask, int x0, int y0, int dx, int dy, int n) {
+    if (n < 2)
+        return 0;
+    constexpr double inset = 0.29289321881345254;
+    const double maxRadius = n * 0.5;
+    for (int j = 0; j < n / 2; ++j)
+        if (mask.isScreen(x0 + dx * j, y0 + dy * j))
+            return std::round(std::min(maxRadius, j / inset));
+    return 0;
+}
+
+} // namespace
+
+Aperture detect(const QImage &image) {
+    if (image.width() < 3 || image.height() < 3)
+        throw BezelDetectorError(BezelDetectorError::Case::cannotReadPixels);
+    // Only alpha matters; Qt reduces any layout (16-bit, indexed, no alpha) to 8-bit alpha.
+    const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    if (alpha.isNull())
+        throw BezelDetectorError(BezelDetectorError::Case::cannotReadPixels);
+    Mask mask(alpha);
+    mask.floodOutside();
+    const std::optional<Box> box = screenBox(mask);
+    if (!box)
+        throw BezelDetectorError(BezelDetectorError::Case::noScreenRegion);
+
+    const int bw = box->maxX - box->minX + 1, bh = box->maxY - box->minY + 1;
+    const int n = std::min(bw, bh);
+    const std::array<double, 4> r = {
+        cornerRadius(mask, box->minX, box->minY, +1, +1, n),
+        cornerRadius(mask, box->maxX, box->minY, -1, +1, n),
+        cornerRadius(mask, box->maxX, box->maxY, -1, -1, n),
+        cornerRadius(mask, box->minX, box->maxY, +1, -1, n),
+    };
+    const auto [smallest, largest] = std::minmax_element(r.begin(), r.end());
+    Aperture aperture;
+    aperture.x = box->minX;
+    aperture.y = box->minY;
+    aperture.width = bw;
+    aperture.height = bh;
+    aperture.cornerRadius = std::round((r[0] + r[1] + r[2] + r[3]) * 0.25);
+    if (*largest - *smallest > std::max(*largest * 0.15, 3.0))
+        aperture.cornerRadii = CornerRadii{r[0], r[1], r[2], r[3]};
+    return aperture;
+}
+
+} // namespace BezelDetector

@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: MIT
+#include "bezel_library.h"
+
+#include "bezel_detector.h"
+#include "image_file.h"
+#include "text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString describe(BezelLibraryError::Case errorCase) {
+    switch (errorCase) {
+    case BezelLibraryError::Case::notPNG:
+        return QStringLiteral("ベゼルには PNG ファイルを指定してください");
+    case BezelLibraryError::Case::notFound:
+        return QStringLiteral("ベゼルが見つかりません");
+    case BezelLibraryError::Case::unsafeBezelFile:
+        return QStringLiteral("ベゼルのファイル名が不正です");
+    }
+    return {};
+}
+
+const QString markerFileName = QStringLiteral(".bundled-installed");
+
+QString lastComponent(const QString &path) {
+    return QFileInfo(path).fileName();
+}
+
+// Text after the last dot of a file name; empty when there is none.
+QString extensionOf(const QString &fileName) {
+    return QFileInfo(fileName).suffix();
+}
+
+QString withoutExtension(const QString &fileName) {
+    const QString extension = extensionOf(fileName);
+    return extension.isEmpty() ? fileName : fileName.left(fileName.size() - extension.size() - 1);
+}
+
+bool hasPNGExtension(const QString &path) {
+    return extensionOf(lastComponent(path)).toLower() == QLatin1String("png");
+}
+
+// A sidecar names its image by a bare file name in the bezel folder. Anything else (a path, or a
+// name that leaves the folder) would let an edited sidecar point remove() at an arbitrary file.
+bool isPlainFileName(const QString &bezelFile) {
+    return !bezelFile.isEmpty() && bezelFile != QLatin1String(".") && bezelFile != QLatin1String("..") &&
+           !bezelFile.contains(QLatin1Char('/')) && !bezelFile.contains(QChar(0));
+}
+
+void requirePlainFileName(const Bezel &bezel) {
+    if (!isPlainFileName(bezel.bezelFile))
+        throw BezelLibraryError(BezelLibraryError::Case::unsafeBezelFile);
+}
+
+std::filesystem::path fsPath(const QString &path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+FileError systemError(const std::error_code &code) {
+    return FileError(QString::fromStdString(code.message()));
+}
+
+QStringList folderEntries(const QString &folder) {
+    std::error_code code;
+    std::filesystem::directory_iterator entries(fsPath(folder), code);
+    if (code)
+        throw systemError(code);
+    QStringList names;
+    for (const auto &entry : entries)
+        names.append(QString::fromStdString(entry.path().filename().string()));
+    return names;
+}
+
+bool canOpenFolder(const QString &folder) {
+    std::error_code code;
+    std::filesystem::directory_iterator entries(fsPath(folder), code);
+    return !code;
+}
+
+// Never overwrites: QFile::copy fails when the destination exists.
+void copyFile(const QString &source, const QString &destination) {
+    QFile file(source);
+    if (!file.copy(destination))
+        throw FileError(file.errorString());
+}
+
+void removeQuietly(const QString &path) {
+    QFile::remove(path);
+}
+
+std::optional<Bezel> loadSidecar(const QString &path) {
+    try {
+        return Bezel::load(path);
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+}
+
+bool sameKind(const Bezel &bezel, const std::optional<QString> &model, const std::optional<QString> &color,
+              const std::optional<QString> &variant) {
+    return Text::equal(bezel.model, model) && Text::equal(bezel.color, color) &&
+           Text::equal(bezel.variant, variant);
+}
+
+bool containsBezel(const QList<Bezel> &bezels, const std::optional<QString> &model,
+                   const std::optional<QString> &color, const std::optional<QString> &variant,
+                   BezelOrientation orientation) {
+    return std::any_of(bezels.begin(), bezels.end(), [&](const Bezel &bezel) {
+        return sameKind(bezel, model, color, variant) && bezel.orientation == orientation;
+    });
+}
+
+void sortLocalized(QStringList &paths) {
+    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
+        return Text::localizedStandardCompare(a, b) < 0;
+    });
+}
+
+// Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a
+// "-2" style name is registered by detection like any other new file.
+void installShipped(const BezelLibrary &library, const QString &folder, const QString &entry) {
+    const QString fileName = library.uniqueFileName(entry);
+    const QString copied = library.bezelsDirectory() + QLatin1Char('/') + fileName;
+    if (!QFile::copy(folder + QLatin1Char('/') + entry, copied))
+        return;
+    std::optional<Bezel> shipped;
+    if (fileName == entry)
+        shipped = loadSidecar(folder + QLatin1Char('/') + withoutExtension(entry) + QStringLiteral(".json"));
+    if (shipped) {
+        shipped->bezelFile = fileName;
+        try {
+            shipped->write(library.jsonURL(*shipped));
+        } catch (const Error &) {
+            // An image without its sidecar is simply not listed.
+        }
+        return;
+    }
+    try {
+        library.registerCopied(fileName, std::nullopt, std::nullopt);
+    } catch (const Error &) {
+        removeQuietly(copied);
+    }
+}
+
+} // namespace
+
+BezelLibraryError::BezelLibraryError(Case errorCase) : Error(describe(errorCase)), case_(errorCase) {}
+
+BezelLibrary::BezelLibrary(const std::optional<QString> &appDirectory) {
+    if (appDirectory) {
+        appDirectory_ = *appDirectory;
+        return;
+    }
+    QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataFolder.isEmpty())
+        dataFolder = QDir::homePath() + QStringLiteral("/.local/share");
+    appDirectory_ = dataFolder + QLatin1Char('/') + appDirectoryName;
+}
+
+QString BezelLibrary::bezelsDirectory() const {
+    return appDirectory_ + QStringLiteral("/Bezels");
+}
+
+QString BezelLibrary::imageURL(const Bezel &bezel) const {
+    return bezelsDirectory() + QLatin1Char('/') + bezel.bezelFile;
+}
+
+QString BezelLibrary::jsonURL(const Bezel &bezel) const {
+    return bezelsDirectory() + QLatin1Char('/') + withoutExtension(bezel.bezelFile) + QStringLiteral(".json");
+}
+
+QImage BezelLibrary::loadImage(const Bezel &bezel) const {
+    requirePlainFileName(bezel);
+    return ImageFile::load(imageURL(bezel));
+}
+
+QList<Bezel> BezelLibrary::list() const {
+    ensureDirectories();
+    QList<Bezel> bezels;
+    for (const QString &entry : folderEntries(bezelsDirectory())) {
+        if (extensionOf(entry).toLower() != QLatin1String("json"))
+            continue;
+        // A damaged or orphaned sidecar hides only its own bezel.
+        const std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + entry);
+        if (bezel && isPlainFileName(bezel->bezelFile) && QFileInfo::exists(imageURL(*bezel)))
+            bezels.append(*bezel);
+    }
+    std::stable_sort(bezels.begin(), bezels.end(), [](const Bezel &a, const Bezel &b) {
+        return Text::localizedStandardCompare(BezelNaming::officialName(a.modelName()),
+                                              BezelNaming::officialName(b.modelName())) < 0;
+    });
+    return bezels;
+}
+
+Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &name,
+                        const std::optional<BezelMeta> &meta) const {
+    if (!hasPNGExtension(pngPath))
+        throw BezelLibraryError(BezelLibraryError::Case::notPNG);
+    ensureDirectories();
+    const QString sourceName = lastComponent(pngPath);
+    const QString fileName = uniqueFileName(sourceName);
+    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
+    copyFile(pngPath, copied);
+    try {
+        return registerCopied(fileName, name, meta ? *meta : BezelNaming::parse(sourceName));
+    } catch (...) {
+        removeQuietly(copied);
+        throw;
+    }
+}
+
+BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
+                                                      const ImportProgress &progress) const {
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString folderName = lastComponent(root);
+    ImportResult result;
+    if (!canOpenFolder(root)) {
+        result.failed.append(folderName + QStringLiteral(": フォルダを開けません"));
+        return result;
+    }
+
+    // Symbolic links are not followed, so the walk stays inside the chosen tree and cannot loop.
+    QStringList pngs;
+    QDirIterator walk(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QFileInfo info = walk.fileInfo();
+        if (hasPNGExtension(path) && info.isFile() && !info.isSymLink())
+            pngs.append(path);
+    }
+    if (pngs.isEmpty()) {
+        result.emptyFolders.append(folderName);
+        return result;
+    }
+
+    QList<Bezel> existing;
+    try {
+        existing = list();
+    } catch (const Error &) {
+        // Without a readable library nothing counts as a duplicate; the adds report the fault.
+    }
+    sortLocalized(pngs);
+    qint64 done = 0;
+    for (const QString &path : pngs) {
+        const QString fileName = lastComponent(path);
+        const BezelMeta meta = BezelNaming::parse(fileName, modelFolderName(path));
+        try {
+            if (const std::optional<Bezel> bezel = addDetecting(path, meta, existing)) {
+                result.added.append(*bezel);
+                existing.append(*bezel);
+            } else {
+                ++result.skippedDuplicates;
+            }
+        } catch (const Error &error) {
+            result.failed.append(fileName + QStringLiteral(": ") + error.description());
+        }
+        if (progress)
+            progress(++done, pngs.size());
+    }
+    return result;
+}
+
+void BezelLibrary::update(const Bezel &bezel) const {
+    requirePlainFileName(bezel);
+    if (!QFileInfo::exists(imageURL(bezel)))
+        throw BezelLibraryError(BezelLibraryError::Case::notFound);
+    bezel.write(jsonURL(bezel));
+}
+
+void BezelLibrary::remove(const Bezel &bezel) const {
+    requirePlainFileName(bezel);
+    removeQuietly(jsonURL(bezel));
+    QFile image(imageURL(bezel));
+    if (!image.remove())
+        throw FileError(image.errorString());
+}
+
+void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) const {
+    ensureDirectories();
+    const QString marker = appDirectory_ + QLatin1Char('/') + markerFileName;
+    if (QFileInfo::exists(marker))
+        return;
+    if (from) {
+        QStringList entries;
+        try {
+            entries = folderEntries(*from);
+        } catch (const Error &) {
+            // An unreadable resource folder installs nothing, like an absent one.
+        }
+        entries.sort();
+        for (const QString &entry : entries) {
+            if (hasPNGExtension(entry))
+                installShipped(*this, *from, entry);
+        }
+    }
+    // Written whatever failed above, so the install is tried once per library folder.
+    QFile(marker).open(QIODevice::WriteOnly);
+}
+
+QString BezelLibrary::defaultName(const QString &fileName) {
+    QString name = BezelNaming::officialName(withoutExtension(fileName));
+    name.replace(QLatin1Char('-'), QLatin1Char(' '));
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return name;
+}
+
+std::optional<QString> BezelLibrary::modelFolderName(const QString &filePath) {
+    QString folder = QFileInfo(QDir::cleanPath(filePath)).path();
+    while (BezelNaming::genericFolderNames().contains(lastComponent(folder).toLower())) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    const QString name = lastComponent(folder);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> BezelLibrary::shippedBezelsDirectory() {
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/../share/shotmount/Bezels"));
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    return folder;
+}
+
+void BezelLibrary::ensureDirectories() const {
+    std::error_code code;
+    std::filesystem::create_directories(fsPath(bezelsDirectory()), code);
+    if (code)
+        throw systemError(code);
+}
+
+QString BezelLibrary::uniqueFileName(const QString &fileName) const {
+    const QString base = withoutExtension(fileName);
+    const QString extension = extensionOf(fileName);
+    QString candidate = fileName;
+    for (int n = 2; QFileInfo::exists(bezelsDirectory() + QLatin1Char('/') + candidate); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + extension;
+    return candidate;
+}
+
+Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
+                                   const std::optional<BezelMeta> &meta) const {
+    const QImage image = ImageFile::load(bezelsDirectory() + QLatin1Char('/') + fileName);
+    Bezel bezel;
+    bezel.aperture = BezelDetector::detect(image);
+    if (name)
+        bezel.name = *name;
+    else if (meta && meta->model)
+        bezel.name = *meta->model;
+    else
+        bezel.name = defaultName(fileName);
+    bezel.bezelFile = fileName;
+    bezel.imageWidth = image.width();
+    bezel.imageHeight = image.height();
+    if (meta) {
+        bezel.model = meta->model;
+        bezel.orientation = meta->orientation;
+        bezel.color = meta->color;
+        bezel.variant = meta->variant;
+    }
+    bezel.write(jsonURL(bezel));
+    return bezel;
+}
+
+std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const BezelMeta &meta,
+                                                const QList<Bezel> &existing) const {
+    if (meta.orientation && containsBezel(existing, meta.model, meta.color, meta.variant, *meta.orientation))
+        return std::nullopt;
+    ensureDirectories();
+    const QString fileName = uniqueFileName(lastComponent(pngPath));
+    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
+    copyFile(pngPath, copied);
+    Bezel bezel;
+    try {
+        bezel = registerCopied(fileName, std::nullopt, meta);
+    } catch (...) {
+        removeQuietly(copied);
+        throw;
+    }
+    if (bezel.orientation)
+        return bezel;
+
+    const BezelOrientation inferred = bezel.aperture.width > bezel.aperture.height
+                                          ? BezelOrientation::landscape
+                                          : BezelOrientation::portrait;
+    if (containsBezel(existing, bezel.model, bezel.color, bezel.variant, inferred)) {
+        removeQuietly(copied);
+        removeQuietly(jsonURL(bezel));
+        return std::nullopt;
+    }
+    bezel.orientation = inferred;
+    try {
+        bezel.write(jsonURL(bezel));
+    } catch (...) {
+        removeQuietly(copied);
+        throw;
+    }
+    return bezel;
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "image_file.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+ImageFileError::ImageFileError(Case errorCase)
+    : Error(errorCase == Case::cannotDecode
+                ? QStringLiteral("画像を読み込めませんでした（PNG / JPEG のみ対応）")
+                : QStringLiteral("PNG の書き出しに失敗しました")),
+      case_(errorCase) {}
+
+namespace ImageFile {
+
+namespace {
+
+// Qt's own guard against huge allocations is process-wide; it is raised once to our limit so
+// that it refuses exactly what we refuse (thread-safe through the static initialiser).
+void applyAllocationLimit() {
+    static const bool applied = [] {
+        QImageReader::setAllocationLimit(int(maxDecodedBytes / (1024 * 1024)));
+        return true;
+    }();
+    Q_UNUSED(applied);
+}
+
+// Asking for the size reads only the header, so an oversized image is refused before any
+// pixel memory is taken.
+bool withinLimit(QImageReader &reader) {
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return true;
+    return qint64(size.width()) * qint64(size.height()) * 4 <= maxDecodedBytes;
+}
+
+QImage decode(QImageReader &reader) {
+    applyAllocationLimit();
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    if (!withinLimit(reader))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return image;
+}
+
+} // namespace
+
+QImage load(const QString &path) {
+    QImageReader reader(path);
+    return decode(reader);
+}
+
+QImage load(const QByteArray &data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decode(reader);
+}
+
+std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
+    if (maxPixel < 1)
+        return std::nullopt;
+    applyAllocationLimit();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || !withinLimit(reader))
+        return std::nullopt;
+    // The scaled size is in stored orientation; the longer side stays the longer one after
+    // the orientation tag turns the picture, so the limit holds either way.
+    reader.setScaledSize(size.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+void writePNG(const QImage &image, const QString &path) {
+    if (image.isNull())
+        throw ImageFileError(ImageFileError::Case::cannotWrite);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ImageFileError(ImageFileError::Case::cannotWrite);
+    QImageWriter writer(&file, "png");
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (!writer.write(image.convertToFormat(format)) || !file.commit())
+        throw ImageFileError(ImageFileError::Case::cannotWrite);
+}
+
+} // namespace ImageFile

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Files on disk for the bezel library tests, and readable output for bezel records.
+#include "bezel.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+namespace LibraryFixtures {
+
+// A bezel PNG with an opaque frame around a transparent screen; creates missing folders.
+QString writeBezelPNG(const QString &path, QSize size, QRect screen);
+// 60 × 100 with a 40 × 80 screen.
+QString writePortraitPNG(const QString &path);
+// 100 × 60 with an 80 × 40 screen.
+QString writeLandscapePNG(const QString &path);
+QString writeFile(const QString &path, const QByteArray &contents);
+QByteArray readFile(const QString &path);
+// Names of the entries of a folder, hidden ones included, sorted by name.
+QStringList entries(const QString &folder);
+
+} // namespace LibraryFixtures
+
+void PrintTo(const Bezel &bezel, std::ostream *out);
