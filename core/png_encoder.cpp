@@ -308,7 +308,11 @@ QByteArray encode(const QImage &input) {
         bands.push_back(Band{y, std::min(image.height(), y + rowsPerBand), {}, 0, 0, false});
     compressBands(reader, bands);
 
+    qsizetype deflated = 0;
+    for (const Band &band : bands)
+        deflated += band.deflated.size() + 12;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(deflated + 4096); // the other chunks are small
     QByteArray header = bigEndian(quint32(image.width())) + bigEndian(quint32(image.height()));
     const char layout[5] = {8, char(alpha ? 6 : 2), 0, 0, 0}; // depth, colour type, methods, no interlace
     header.append(layout, 5);
