@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "image_file.h"
 
+#include "png_encoder.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
 
 ImageFileError::ImageFileError(Case errorCase)
@@ -82,14 +83,12 @@ std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
 }
 
 void writePNG(const QImage &image, const QString &path) {
-    if (image.isNull())
+    const QByteArray png = PngEncoder::encode(image);
+    if (png.isEmpty())
         throw ImageFileError(ImageFileError::Case::cannotWrite);
+    // The file appears under its name only once it is complete.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ImageFileError(ImageFileError::Case::cannotWrite);
-    QImageWriter writer(&file, "png");
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    if (!writer.write(image.convertToFormat(format)) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
         throw ImageFileError(ImageFileError::Case::cannotWrite);
 }
 

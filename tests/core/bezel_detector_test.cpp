@@ -2,6 +2,7 @@
 #include "bezel_detector.h"
 
 #include "fixtures.h"
+#include "values_printers.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,21 +23,10 @@ Aperture aperture(double x, double y, double w, double h, double radius,
     return Aperture{x, y, w, h, radius, radii};
 }
 
-std::string describe(const Aperture &a) {
-    std::string text = "(" + std::to_string(a.x) + ", " + std::to_string(a.y) + ", " +
-                       std::to_string(a.width) + " x " + std::to_string(a.height) + ", radius " +
-                       std::to_string(a.cornerRadius);
-    if (a.cornerRadii)
-        text += ", radii " + std::to_string(a.cornerRadii->topLeft) + "/" +
-                std::to_string(a.cornerRadii->topRight) + "/" + std::to_string(a.cornerRadii->bottomRight) +
-                "/" + std::to_string(a.cornerRadii->bottomLeft);
-    return text + ")";
-}
-
 void expectFailure(const QImage &image, BezelDetectorError::Case expected) {
     try {
         const Aperture found = BezelDetector::detect(image);
-        ADD_FAILURE() << "found a screen " << describe(found);
+        ADD_FAILURE() << "found a screen " << testing::PrintToString(found);
     } catch (const BezelDetectorError &error) {
         EXPECT_EQ(error.errorCase(), expected);
         EXPECT_EQ(error.description(), BezelDetectorError(expected).description());
@@ -108,8 +98,7 @@ TEST(BezelDetector, FindsTheScreenWindowAndItsCorners) {
     };
     for (const Case &c : cases) {
         const Aperture found = BezelDetector::detect(c.image);
-        EXPECT_EQ(found, c.expected) << c.name << ": found " << describe(found) << ", expected "
-                                     << describe(c.expected);
+        EXPECT_EQ(found, c.expected) << c.name;
     }
 }
 

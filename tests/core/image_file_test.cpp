@@ -258,7 +258,7 @@ TEST(ImageFile, OrientationTagIsAppliedByThumbnailOnly) {
     expectPixel(*thumbnail, 10, 35, Qt::blue, 12, "upright bottom");
 }
 
-TEST(ImageFile, WritesEightBitPngWithAlphaOnlyWhenNeeded) {
+TEST(ImageFile, WritesEightBitSrgbPngWithAlphaOnlyWhenNeeded) {
     struct Case {
         const char *name;
         QImage image;
@@ -284,6 +284,7 @@ TEST(ImageFile, WritesEightBitPngWithAlphaOnlyWhenNeeded) {
         EXPECT_EQ(header->height, c.image.height());
         EXPECT_EQ(header->bitDepth, 8);
         EXPECT_EQ(header->colorType, c.colorType);
+        EXPECT_TRUE(pngChunks(bytes).contains(QStringLiteral("sRGB"))) << "no sRGB chunk";
 
         const QByteArray expected = rgba(c.image.convertToFormat(QImage::Format_ARGB32));
         const QImage readBack = QImage(path);

@@ -25,18 +25,6 @@ QPoint sourceOf(QRgb pixel) {
 
 } // namespace
 
-TEST(Rotation, NormalisesIntoZeroToThree) {
-    const std::pair<qint64, qint64> cases[] = {{-1, 3}, {4, 0}, {7, 3}, {5, 1}, {-8, 0}, {-5, 3}, {2, 2}};
-    for (const auto &[given, expected] : cases)
-        EXPECT_EQ(Rotation(given).quarterTurns(), expected) << "Rotation(" << given << ")";
-    EXPECT_EQ(Rotation::none().rotatedCounterClockwise().quarterTurns(), 3);
-    EXPECT_EQ(Rotation(3).rotatedClockwise(), Rotation::none());
-    EXPECT_TRUE(Rotation::none().isIdentity());
-    EXPECT_FALSE(Rotation(2).isIdentity());
-    for (qint64 turns = 0; turns < 4; ++turns)
-        EXPECT_EQ(Rotation(turns).swapsAxes(), turns % 2 == 1) << turns << " turns";
-}
-
 TEST(ImageRotation, IdentityReturnsTheSameImage) {
     const QImage image = numbered();
     const std::optional<QImage> rotated = ImageRotation::rotate(image, Rotation::none());

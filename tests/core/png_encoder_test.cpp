@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "png_encoder.h"
+
+#include "imaging_fixtures.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace ImagingFixtures;
+
+namespace {
+
+QImage decoded(const QByteArray &png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.read();
+}
+
+// The filtered rows inside the IDAT chunks, inflated.
+QByteArray inflatedRows(const QByteArray &png) {
+    QByteArray stream;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT")
+            stream += png.mid(at + 8, length);
+        at += 12 + qsizetype(length);
+    }
+    // qUncompress reads a zlib stream behind a big-endian length of the result.
+    QByteArray sized(4, Qt::Uninitialized);
+    qToBigEndian(quint32(256u * 1024 * 1024), sized.data());
+    return qUncompress(sized + stream);
+}
+
+QString saved(const QTemporaryDir &dir, const QByteArray &png) {
+    QFile file(dir.filePath(QStringLiteral("encoded.png")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    return file.fileName();
+}
+
+void expectReadBackEverywhere(const QImage &image, const QByteArray &png, const std::string &what) {
+    SCOPED_TRACE(what);
+    const QByteArray expected = rgba(image.convertToFormat(QImage::Format_ARGB32));
+    const QImage qt = decoded(png);
+    ASSERT_EQ(qt.size(), image.size()) << "Qt cannot read the file";
+    EXPECT_TRUE(rgba(qt) == expected) << "Qt reads other pixels";
+    QTemporaryDir dir;
+    const QString path = saved(dir, png);
+    EXPECT_TRUE(run(QStringLiteral("pngcheck"), {QStringLiteral("-q"), path})) << "pngcheck rejects the file";
+    EXPECT_TRUE(magickRgba(path) == expected) << "ImageMagick reads other pixels";
+}
+
+} // namespace
+
+TEST(PngEncoder, ManyBandsJoinIntoOneValidStream) {
+    // Large enough to be cut into many bands; odd sizes so no band or row lines up neatly.
+    const QImage photo = photoLike(QSize(1501, 1203), 3);
+    expectReadBackEverywhere(photo, PngEncoder::encode(photo), "photo");
+    const QImage translucent = photoLike(QSize(777, 2001), 5, true).convertToFormat(QImage::Format_ARGB32);
+    expectReadBackEverywhere(translucent, PngEncoder::encode(translucent), "photo with alpha");
+    QImage flat(1800, 900, QImage::Format_RGB32);
+    flat.fill(QColor(10, 200, 30));
+    expectReadBackEverywhere(flat, PngEncoder::encode(flat), "flat colour");
+}
+
+TEST(PngEncoder, TinyAndThinImages) {
+    for (const QSize size : {QSize(1, 1), QSize(1, 3000), QSize(5000, 1), QSize(2, 2)}) {
+        const QImage image = photoLike(size, 11, true);
+        expectReadBackEverywhere(image, PngEncoder::encode(image),
+                                 std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    }
+}
+
+TEST(PngEncoder, PremultipliedPixelsAreWrittenStraight) {
+    // Every alpha and a spread of colours: what Qt itself makes of them when it un-premultiplies.
+    QImage image(256, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            image.setPixel(x, y, qRgba(y * 4, 255 - y * 4, (x * 7) % 256, x));
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage back = decoded(PngEncoder::encode(premultiplied));
+    EXPECT_TRUE(rgba(back) == rgba(premultiplied.convertToFormat(QImage::Format_ARGB32)));
+}
+
+TEST(PngEncoder, RowsLikeTheOneAboveAreFilteredUp) {
+    // Every row is the same ramp: the first compresses best as differences to the left, every
+    // later one as differences to the row above (all zeros).
+    QImage image(300, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            image.setPixel(x, y, qRgb((x * 3) % 256, (x * 5) % 256, (x * 7) % 256));
+    const QByteArray rows = inflatedRows(PngEncoder::encode(image));
+    const qsizetype stride = 1 + 300 * 3;
+    ASSERT_EQ(rows.size(), stride * 40);
+    EXPECT_EQ(int(rows[0]), 1) << "first row should use the Sub filter";
+    for (int y = 1; y < 40; ++y)
+        EXPECT_EQ(int(rows[y * stride]), 2) << "row " << y << " should use the Up filter";
+}
+
+TEST(PngEncoder, TagsTheColourSpace) {
+    QImage srgb = photoLike(QSize(20, 20));
+    srgb.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QByteArray tagged = PngEncoder::encode(srgb);
+    EXPECT_TRUE(pngChunks(tagged).contains(QStringLiteral("sRGB")));
+    EXPECT_EQ(decoded(tagged).colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_TRUE(pngChunks(PngEncoder::encode(photoLike(QSize(20, 20)))).contains(QStringLiteral("sRGB")))
+        << "an image without a colour space is drawn as sRGB";
+
+    QImage p3 = photoLike(QSize(20, 20));
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QByteArray embedded = PngEncoder::encode(p3);
+    EXPECT_TRUE(pngChunks(embedded).contains(QStringLiteral("iCCP")));
+    EXPECT_FALSE(pngChunks(embedded).contains(QStringLiteral("sRGB")));
+    EXPECT_EQ(decoded(embedded).colorSpace().primaries(), QColorSpace::Primaries::DciP3D65);
+    QTemporaryDir dir;
+    EXPECT_TRUE(run(QStringLiteral("pngcheck"), {QStringLiteral("-q"), saved(dir, embedded)}));
+}
+
+TEST(PngEncoder, NullImageGivesNothing) {
+    EXPECT_TRUE(PngEncoder::encode(QImage()).isEmpty());
+}
