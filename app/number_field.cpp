@@ -28,6 +28,9 @@ void NumberField::changeEvent(QEvent *event) {
 }
 
 void NumberField::commit() {
+    // The shown text may be rounded; handing it back unedited would move the value.
+    if (!isModified())
+        return;
     bool ok = false;
     const double entered = QLocale::system().toDouble(text().trimmed(), &ok);
     // Mark the entry as handled first so the owner's setValue redraws the field.

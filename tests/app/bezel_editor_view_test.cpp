@@ -112,14 +112,14 @@ TEST_F(BezelEditorTest, NegativeCornerStoresZeroButNegativeRadiusStaysAsTyped) {
     enter(editor->topLeftField(), QStringLiteral("-5"));
     EXPECT_EQ(editor->draft().aperture.cornerRadii->topLeft, 0);
     EXPECT_EQ(editor->topLeftField()->text(), QStringLiteral("0"));
-    enter(editor->bottomRightField(), QStringLiteral("7.25"));
+    enter(editor->bottomRightField(), QLocale::system().toString(7.25));
     EXPECT_EQ(editor->draft().aperture.cornerRadii->bottomRight, 7.25);
 }
 
 TEST_F(BezelEditorTest, ApertureFieldsStoreAnyNumberAndIgnoreText) {
     open();
     enter(editor->xField(), QStringLiteral("-3"));
-    enter(editor->widthField(), QStringLiteral("400.5"));
+    enter(editor->widthField(), QLocale::system().toString(400.5));
     enter(editor->yField(), QStringLiteral("twelve"));
     EXPECT_EQ(editor->draft().aperture.x, -3) << "negative values are kept";
     EXPECT_EQ(editor->draft().aperture.width, 400.5) << "values beyond the image are kept";

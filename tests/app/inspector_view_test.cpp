@@ -286,6 +286,14 @@ TEST_F(InspectorTest, NumberFieldsCommitNumbersAndDropOtherText) {
     enter(transform->xField(), QStringLiteral("10"));
     EXPECT_EQ(model->imageFrame(), QRectF(10, 125, 125, 250));
 
+    model->setImageOrigin(10.26, std::nullopt);
+    const double exact = model->imageFrame()->left();
+    EXPECT_EQ(transform->xField()->text(), QLocale::system().toString(10.3, 'f', 1));
+    transform->xField()->setFocus();
+    QTest::keyClick(transform->xField(), Qt::Key_Return);
+    EXPECT_EQ(model->imageFrame()->left(), exact) << "Return on an unedited field keeps the exact value";
+    enter(transform->xField(), QStringLiteral("10"));
+
     // Leaving the field commits as well.
     NumberField *y = transform->yField();
     y->setFocus();
