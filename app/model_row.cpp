@@ -36,7 +36,6 @@ ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidge
     setToolTip(group.model);
     setAccessibleName(group.model);
     setText(group.model);
-    setCheckable(false);
     setMinimumHeight(rowMinimumHeight);
     setCursor(Qt::PointingHandCursor);
 
