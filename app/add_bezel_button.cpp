@@ -21,6 +21,7 @@ AddBezelButton::AddBezelButton(QWidget *parent) : QAbstractButton(parent) {
     setFont(ViewStyle::captionFont());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     spinnerTimer_.setInterval(80);
     connect(&spinnerTimer_, &QTimer::timeout, this, [this] {
         spinnerStep_ = (spinnerStep_ + 1) % spinnerSpokes;

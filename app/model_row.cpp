@@ -38,6 +38,7 @@ ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidge
     setText(group.model);
     setMinimumHeight(rowMinimumHeight);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 
     auto *picture = new QLabel(this);
     picture->setFixedSize(thumbnailBox);
@@ -76,7 +77,7 @@ void ModelRow::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = ViewStyle::accentColor(this);
-    const double lineWidth = selected_ ? 2 : 1;
+    const double lineWidth = selected_ || hasFocus() ? 2 : 1;
     // The border is drawn inside the card, so the path runs half a line in from the edge.
     const QRectF card = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     QPainterPath shape;
@@ -89,9 +90,13 @@ void ModelRow::paintEvent(QPaintEvent *) {
         fill = accent;
         fill.setAlphaF(0.15f);
         border = accent;
-    } else if (isDown()) {
+    } else if (hasFocus()) {
+        border = accent;
+        border.setAlphaF(0.6f);
+    }
+    if (!selected_ && isDown()) {
         fill = fill.darker(108);
-    } else if (underMouse()) {
+    } else if (!selected_ && underMouse()) {
         fill = palette().color(QPalette::AlternateBase);
     }
     painter.fillPath(shape, fill);
