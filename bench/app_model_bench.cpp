@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -119,30 +120,50 @@ void BM_DragUpdateAppStoreSize(benchmark::State &state) {
     dragUpdates(state, QStringLiteral("iPhone-1290x2796"));
 }
 
-// What an export composes: the same picture at full size, from the images as loaded.
-void fullSize(benchmark::State &state, const std::optional<QString> &exportSize) {
+// Composer called directly with the images as loaded: at full size (what an export composes) or
+// at the preview's size (what every drag update would cost without the model's cache).
+void composeDirectly(benchmark::State &state, const std::optional<QString> &exportSize, bool previewSize) {
     Scene scene(exportSize);
     const AppModel &model = *scene.model;
     const Bezel bezel = *model.selectedBezel();
+    const PixelSize canvas = *model.exportCanvas();
+    const double scale =
+        previewSize ? std::min(2000.0 / double(std::max(canvas.width, canvas.height)), 1.0) : 1.0;
+    const PixelSize scaled{std::llround(double(canvas.width) * scale),
+                           std::llround(double(canvas.height) * scale)};
     for (auto _ : state) {
-        const QImage image =
-            exportSize ? Composer::composeFitted(*model.screenshot(), bezel, *model.bezelImage(),
-                                                 model.settings(), model.crop(), *model.exportCanvas())
-                       : Composer::compose(*model.screenshot(), bezel, *model.bezelImage(), model.settings(),
-                                           model.crop(), 1);
+        const QImage image = exportSize
+                                 ? Composer::composeFitted(*model.screenshot(), bezel, *model.bezelImage(),
+                                                           model.settings(), model.crop(), scaled)
+                                 : Composer::compose(*model.screenshot(), bezel, *model.bezelImage(),
+                                                     model.settings(), model.crop(), scale);
         benchmark::DoNotOptimize(image);
     }
 }
 
+void BM_PreviewFromScratchOwnSize(benchmark::State &state) {
+    composeDirectly(state, std::nullopt, true);
+}
+void BM_PreviewFromScratchAppStoreSize(benchmark::State &state) {
+    composeDirectly(state, QStringLiteral("iPhone-1290x2796"), true);
+}
 void BM_ExportComposeOwnSize(benchmark::State &state) {
-    fullSize(state, std::nullopt);
+    composeDirectly(state, std::nullopt, false);
 }
 void BM_ExportComposeAppStoreSize(benchmark::State &state) {
-    fullSize(state, QStringLiteral("iPhone-1290x2796"));
+    composeDirectly(state, QStringLiteral("iPhone-1290x2796"), false);
 }
 
 BENCHMARK(BM_DragUpdateOwnSize)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragUpdateAppStoreSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreviewFromScratchOwnSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreviewFromScratchAppStoreSize)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

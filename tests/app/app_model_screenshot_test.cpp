@@ -3,9 +3,12 @@
 #include "app_model_fixture.h"
 #include "fixtures.h"
 #include "image_file.h"
+#include "qt_ui_services.h"
 #include "values_printers.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QUrl>
 #include <functional>
@@ -152,6 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"empty", [](const QString &) { return std::unique_ptr<QMimeData>(); },
                                 std::nullopt, QStringLiteral("クリップボードに画像がありません")}),
     [](const ::testing::TestParamInfo<PasteCase> &info) { return info.param.name; });
+
+TEST_F(ScreenshotTest, SystemClipboardReachesTheModel) {
+    QtUiServices system;
+    AppModel onSystem(library, settings, system, std::nullopt);
+    QGuiApplication::clipboard()->setImage(bandsImage({50, 100}));
+    onSystem.pasteFromClipboard();
+    ASSERT_TRUE(onSystem.screenshot()) << onSystem.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(onSystem.screenshotName(), QStringLiteral("Pasted"));
+    EXPECT_EQ(onSystem.screenshot()->size(), QSize(50, 100));
+    QGuiApplication::clipboard()->clear();
+}
 
 TEST_F(ScreenshotTest, DropOnThePreviewLoadsOnlyTheFirstFileAfterReturning) {
     const QString first = screenshotFile({500, 1000}, QStringLiteral("First.png"));

@@ -179,3 +179,23 @@ TEST_F(SuggestionTest, TakingTheSelectedBezelOnlyResetsTheCrop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppModelTest, VariantChangeKeepsColourAndOrientation) {
+    BezelSpec inner =
+        phone(QStringLiteral("fold-inner.png"), QStringLiteral("Flip Phone"), QStringLiteral("Black"));
+    inner.variant = QStringLiteral("Inner Open");
+    BezelSpec outer =
+        phone(QStringLiteral("fold-outer.png"), QStringLiteral("Flip Phone"), QStringLiteral("Black"));
+    outer.variant = QStringLiteral("Outer Open");
+    registerBezel(inner);
+    registerBezel(outer);
+    start();
+    ASSERT_EQ(model->selectedBezelFile(), QStringLiteral("fold-inner.png"));
+    model->selectVariant(QStringLiteral("Outer Open"));
+    EXPECT_EQ(model->selectedBezelFile(), QStringLiteral("fold-outer.png"));
+    EXPECT_EQ(model->selectedBezel()->color, QStringLiteral("Black"));
+}
+
+} // namespace

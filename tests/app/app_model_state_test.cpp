@@ -127,6 +127,7 @@ TEST_F(AppModelTest, PreviewFollowsScreenshotBezelAndBackground) {
 }
 
 struct PreviewSizeCase {
+    const char *name;
     QSize bezel;
     QRect screen;
     std::optional<QString> exportSize;
@@ -142,19 +143,22 @@ TEST_P(PreviewSizeTest, LongerSideStaysWithinTheLimit) {
     if (c.exportSize)
         settings.setValue(QStringLiteral("exportSizeID"), *c.exportSize);
     start();
-    loadScreenshot(c.screen.size()); // fits as drawn, so the bezel is not turned
+    loadScreenshot(c.screen.size() / 10); // fits as drawn, so the bezel is not turned
     ASSERT_TRUE(model->preview());
     EXPECT_EQ(model->preview()->size(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PreviewSizeTest,
-    ::testing::Values(PreviewSizeCase{{4000, 3000}, {100, 100, 3800, 2800}, std::nullopt, {2000, 1500}},
-                      PreviewSizeCase{{1000, 800}, {100, 100, 800, 600}, std::nullopt, {1000, 800}},
-                      PreviewSizeCase{{1290, 2796},
-                                      {60, 60, 1170, 2676},
-                                      QStringLiteral("iPhone-1290x2796"),
-                                      {923, 2000}}));
+    ::testing::Values(
+        PreviewSizeCase{"largeBezelHalved", {4000, 3000}, {100, 100, 3800, 2800}, std::nullopt, {2000, 1500}},
+        PreviewSizeCase{"smallBezelAsIs", {1000, 800}, {100, 100, 800, 600}, std::nullopt, {1000, 800}},
+        PreviewSizeCase{"appStoreCanvas",
+                        {1290, 2796},
+                        {60, 60, 1170, 2676},
+                        QStringLiteral("iPhone-1290x2796"),
+                        {923, 2000}}),
+    [](const ::testing::TestParamInfo<PreviewSizeCase> &info) { return info.param.name; });
 
 TEST_F(AppModelTest, CropIsKeptForAnEqualScreenSizeAndResetOtherwise) {
     registerBezel(phone(QStringLiteral("a.png"), QStringLiteral("iPhone 15")));
