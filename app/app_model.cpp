@@ -95,8 +95,12 @@ void AppModel::setExportSizeID(const std::optional<QString> &id) {
 
 void AppModel::setSelectedBezelFile(const std::optional<QString> &bezelFile) {
     guarded({}, [&] {
-        assign(selectedBezelFile_, bezelFile, &AppModel::selectedBezelFileChanged);
+        const bool changed = selectedBezelFile_ != bezelFile;
+        selectedBezelFile_ = bezelFile;
         selectedBezelFileDidChange();
+        // Told once turn, image, category and crop follow the new choice, so readers see them.
+        if (changed)
+            Q_EMIT selectedBezelFileChanged();
     });
 }
 

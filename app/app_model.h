@@ -54,8 +54,9 @@ public:
     static RGBAColor rgbaColor(const QColor &color);
     static QColor uiColor(const RGBAColor &color);
 
-    // --- Observed fields ---------------------------------------------------------------------
     const BezelLibrary &library() const { return library_; }
+
+    // --- Observed fields: each has a change signal below ---------------------------------------
     const QList<Bezel> &bezels() const { return bezels_; }
     // Small images keyed by bezelFile.
     const QMap<QString, QImage> &thumbnails() const { return thumbnails_; }
@@ -90,7 +91,8 @@ public:
     void setEditingBezel(const std::optional<Bezel> &bezel);
     void setExportSizeID(const std::optional<QString> &id);
     void setImportSummary(const std::optional<QString> &summary);
-    // Shows the bezel unturned.
+    // Shows the bezel unturned. The change signal comes after turn, image, category, crop and
+    // preview have followed the new choice.
     void setSelectedBezelFile(const std::optional<QString> &bezelFile);
     void setBackgroundKind(BackgroundKind kind);
     void setSolidColor(const QColor &color);
@@ -98,7 +100,7 @@ public:
     void setGradientEnd(const QColor &color);
     void setGradientAngle(double degrees);
 
-    // --- Derived values (recomputed from the fields on every read) ---------------------------
+    // --- Derived values: functions of the fields above, current on every read ---------------
     ComposeSettings settings() const;
     std::optional<AppStoreSize> exportSize() const;
     std::optional<PixelSize> exportCanvas() const;

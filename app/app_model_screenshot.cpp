@@ -16,12 +16,18 @@ namespace {
 
 const QString pastedName = QStringLiteral("Pasted");
 
-// The first item's file, when it is one; other URLs are not fetched.
-std::optional<QString> firstLocalFile(const QMimeData &data) {
-    const QList<QUrl> urls = data.urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
+// The first file among urls; other URLs are never fetched.
+std::optional<QString> firstFile(const QList<QUrl> &urls) {
+    const auto file =
+        std::find_if(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+    if (file == urls.end())
         return std::nullopt;
-    return urls.first().toLocalFile();
+    return file->toLocalFile();
+}
+
+// A drop or paste command offers its first item only.
+std::optional<QString> firstItemFile(const QMimeData &data) {
+    return firstFile(data.urls().mid(0, 1));
 }
 
 bool isDecodableImageFormat(const QString &format) {
@@ -108,7 +114,7 @@ void AppModel::pasteFromClipboard() {
     guarded({}, [&] {
         const QMimeData *contents = services_.clipboardContents();
         if (contents) {
-            if (const std::optional<QString> path = firstLocalFile(*contents)) {
+            if (const std::optional<QString> path = firstFile(contents->urls())) {
                 loadScreenshot(*path);
                 return;
             }
@@ -122,7 +128,7 @@ void AppModel::pasteFromClipboard() {
 }
 
 bool AppModel::accepts(const QMimeData *data, DropTarget target) {
-    return data && (firstLocalFile(*data) || (target == DropTarget::screenshot && hasImageData(*data)));
+    return data && (firstItemFile(*data) || (target == DropTarget::screenshot && hasImageData(*data)));
 }
 
 bool AppModel::handle(const QMimeData *data, DropTarget target) {
@@ -130,7 +136,7 @@ bool AppModel::handle(const QMimeData *data, DropTarget target) {
         if (!data)
             return false;
         // The data belongs to the drag: copy what is needed now, load once the drop has returned.
-        if (const std::optional<QString> path = firstLocalFile(*data)) {
+        if (const std::optional<QString> path = firstItemFile(*data)) {
             QMetaObject::invokeMethod(
                 this,
                 [this, path = *path, target] {

@@ -113,47 +113,56 @@ TEST_P(PasteTest, ClipboardGivesFileThenDataThenAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clipboard, PasteTest,
-    ::testing::Values(PasteCase{"fileUrl", [](const QString &file) { return urls({file}); },
-                                QStringLiteral("Copied"), std::nullopt},
-                      PasteCase{"fileUrlBeforeData",
-                                [](const QString &file) {
-                                    auto data = png({10, 10});
-                                    data->setUrls({QUrl::fromLocalFile(file)});
-                                    return data;
-                                },
-                                QStringLiteral("Copied"), std::nullopt},
-                      PasteCase{"pngData",
-                                [](const QString &) {
-                                    return png({500, 1000});
-                                },
-                                QStringLiteral("Pasted"), std::nullopt},
-                      PasteCase{"jpegData",
-                                [](const QString &) {
-                                    auto data = std::make_unique<QMimeData>();
-                                    QByteArray bytes;
-                                    QBuffer buffer(&bytes);
-                                    buffer.open(QIODevice::WriteOnly);
-                                    bandsImage({50, 100}).save(&buffer, "JPEG");
-                                    data->setData(QStringLiteral("image/jpeg"), bytes);
-                                    return data;
-                                },
-                                QStringLiteral("Pasted"), std::nullopt},
-                      PasteCase{"inProcessImage",
-                                [](const QString &) {
-                                    auto data = std::make_unique<QMimeData>();
-                                    data->setImageData(bandsImage({50, 100}));
-                                    return data;
-                                },
-                                QStringLiteral("Pasted"), std::nullopt},
-                      PasteCase{"textOnly",
-                                [](const QString &) {
-                                    auto data = std::make_unique<QMimeData>();
-                                    data->setText(QStringLiteral("hello"));
-                                    return data;
-                                },
-                                std::nullopt, QStringLiteral("クリップボードに画像がありません")},
-                      PasteCase{"empty", [](const QString &) { return std::unique_ptr<QMimeData>(); },
-                                std::nullopt, QStringLiteral("クリップボードに画像がありません")}),
+    ::testing::Values(
+        PasteCase{"fileUrl", [](const QString &file) { return urls({file}); }, QStringLiteral("Copied"),
+                  std::nullopt},
+        PasteCase{
+            "firstFileAmongUrls",
+            [](const QString &file) {
+                auto data = std::make_unique<QMimeData>();
+                data->setUrls({QUrl(QStringLiteral("https://example.com/a.png")), QUrl::fromLocalFile(file)});
+                return data;
+            },
+            QStringLiteral("Copied"), std::nullopt},
+        PasteCase{"fileUrlBeforeData",
+                  [](const QString &file) {
+                      auto data = png({10, 10});
+                      data->setUrls({QUrl::fromLocalFile(file)});
+                      return data;
+                  },
+                  QStringLiteral("Copied"), std::nullopt},
+        PasteCase{"pngData",
+                  [](const QString &) {
+                      return png({500, 1000});
+                  },
+                  QStringLiteral("Pasted"), std::nullopt},
+        PasteCase{"jpegData",
+                  [](const QString &) {
+                      auto data = std::make_unique<QMimeData>();
+                      QByteArray bytes;
+                      QBuffer buffer(&bytes);
+                      buffer.open(QIODevice::WriteOnly);
+                      bandsImage({50, 100}).save(&buffer, "JPEG");
+                      data->setData(QStringLiteral("image/jpeg"), bytes);
+                      return data;
+                  },
+                  QStringLiteral("Pasted"), std::nullopt},
+        PasteCase{"inProcessImage",
+                  [](const QString &) {
+                      auto data = std::make_unique<QMimeData>();
+                      data->setImageData(bandsImage({50, 100}));
+                      return data;
+                  },
+                  QStringLiteral("Pasted"), std::nullopt},
+        PasteCase{"textOnly",
+                  [](const QString &) {
+                      auto data = std::make_unique<QMimeData>();
+                      data->setText(QStringLiteral("hello"));
+                      return data;
+                  },
+                  std::nullopt, QStringLiteral("クリップボードに画像がありません")},
+        PasteCase{"empty", [](const QString &) { return std::unique_ptr<QMimeData>(); }, std::nullopt,
+                  QStringLiteral("クリップボードに画像がありません")}),
     [](const ::testing::TestParamInfo<PasteCase> &info) { return info.param.name; });
 
 TEST_F(ScreenshotTest, SystemClipboardReachesTheModel) {

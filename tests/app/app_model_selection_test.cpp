@@ -199,3 +199,21 @@ TEST_F(AppModelTest, VariantChangeKeepsColourAndOrientation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectionTest, SelectionIsAnnouncedOnceEverythingFollowedIt) {
+    loadScreenshot({500, 1000});
+    bool turnedWhenAnnounced = false;
+    std::optional<QImage> previewWhenAnnounced;
+    QObject::connect(model.get(), &AppModel::selectedBezelFileChanged, model.get(), [&] {
+        turnedWhenAnnounced = model->isBezelTurned();
+        previewWhenAnnounced = model->preview();
+    });
+    model->selectModel(group(QStringLiteral("iPhone 14")));
+    ASSERT_TRUE(model->isBezelTurned());
+    EXPECT_TRUE(turnedWhenAnnounced) << "the turn was already in place";
+    EXPECT_EQ(previewWhenAnnounced, model->preview()) << "and the preview rebuilt";
+}
+
+} // namespace
