@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -17,63 +18,78 @@ namespace BezelDetector {
 
 namespace {
 
+// Layouts whose alpha the mask reads directly, without a converted copy.
+bool isArgb32(const QImage &image) {
+    return image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
 // One byte per pixel: what the alpha says, and whether the flood from the border reached it.
 enum Cell : quint8 { opaque = 0, transparent = 1, outside = 2 };
 
+// The cells sit inside a frame of opaque cells one cell wide, so a neighbour is always at
+// index +-1 or +-stride and the flood needs no edge tests; the frame is never marked, so the
+// order in which pixels are marked and stacked is that of the image alone.
 class Mask {
 public:
-    explicit Mask(const QImage &alpha) : w_(alpha.width()), h_(alpha.height()), cells_(qsizetype(w_) * h_) {
+    // image is 32-bit ARGB or 8-bit alpha.
+    explicit Mask(const QImage &image)
+        : w_(image.width()), h_(image.height()), stride_(qsizetype(w_) + 2),
+          cells_(size_t(stride_ * (h_ + 2)), opaque) {
+        const bool argb = isArgb32(image);
         for (int y = 0; y < h_; ++y) {
-            const uchar *line = alpha.constScanLine(y);
-            quint8 *cells = cells_.data() + qsizetype(y) * w_;
-            for (int x = 0; x < w_; ++x)
-                cells[x] = line[x] < 128 ? transparent : opaque;
+            quint8 *cells = cells_.data() + at(0, y);
+            if (argb) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = 0; x < w_; ++x)
+                    cells[x] = qAlpha(line[x]) < 128 ? transparent : opaque;
+            } else {
+                const uchar *line = image.constScanLine(y);
+                for (int x = 0; x < w_; ++x)
+                    cells[x] = line[x] < 128 ? transparent : opaque;
+            }
         }
     }
 
     int width() const { return w_; }
     int height() const { return h_; }
-    bool isScreen(int x, int y) const { return cells_[qsizetype(y) * w_ + x] == transparent; }
+    bool isScreen(int x, int y) const { return cells_[at(x, y)] == transparent; }
 
     // Marks every transparent pixel connected to the border through its four neighbours.
     void floodOutside() {
         for (int x = 0; x < w_; ++x) {
-            seed(x, 0);
-            seed(x, h_ - 1);
+            seed(at(x, 0));
+            seed(at(x, h_ - 1));
         }
         for (int y = 0; y < h_; ++y) {
-            seed(0, y);
-            seed(w_ - 1, y);
+            seed(at(0, y));
+            seed(at(w_ - 1, y));
         }
         // An explicit stack: bezels thousands of pixels on a side would exhaust the call stack.
+        const auto up = quint32(stride_);
         while (!stack_.empty()) {
-            const qsizetype index = stack_.back();
+            const quint32 index = stack_.back();
             stack_.pop_back();
-            const int x = int(index % w_), y = int(index / w_);
-            if (x > 0)
-                seed(index - 1);
-            if (x < w_ - 1)
-                seed(index + 1);
-            if (y > 0)
-                seed(index - w_);
-            if (y < h_ - 1)
-                seed(index + w_);
+            seed(index - 1);  // left
+            seed(index + 1);  // right
+            seed(index - up); // up
+            seed(index + up); // down
         }
     }
 
 private:
-    void seed(int x, int y) { seed(qsizetype(y) * w_ + x); }
+    qsizetype at(int x, int y) const { return (qsizetype(y) + 1) * stride_ + x + 1; }
     void seed(qsizetype index) {
-        if (cells_[index] != transparent)
+        if (cells_[size_t(index)] != transparent)
             return;
-        cells_[index] = outside;
-        stack_.push_back(index);
+        cells_[size_t(index)] = outside;
+        stack_.push_back(quint32(index));
     }
 
     int w_;
     int h_;
+    qsizetype stride_;
     std::vector<quint8> cells_;
-    std::vector<qsizetype> stack_;
+    std::vector<quint32> stack_;
 };
 
 struct Box {
@@ -115,8 +131,12 @@ double cornerRadius(const Mask &mask, int x0, int y0, int dx, int dy, int n) {
 Aperture detect(const QImage &image) {
     if (image.width() < 3 || image.height() < 3)
         throw BezelDetectorError(BezelDetectorError::Case::cannotReadPixels);
-    // Only alpha matters; Qt reduces any layout (16-bit, indexed, no alpha) to 8-bit alpha.
-    const QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    // Stack entries are 32-bit cell indices.
+    if ((qint64(image.width()) + 2) * (qint64(image.height()) + 2) > qint64(UINT32_MAX))
+        throw BezelDetectorError(BezelDetectorError::Case::cannotReadPixels);
+    // Only alpha matters. 32-bit ARGB is read as it is; Qt reduces any other layout (16-bit,
+    // indexed, no alpha) to 8-bit alpha.
+    const QImage alpha = isArgb32(image) ? image : image.convertToFormat(QImage::Format_Alpha8);
     if (alpha.isNull())
         throw BezelDetectorError(BezelDetectorError::Case::cannotReadPixels);
     Mask mask(alpha);

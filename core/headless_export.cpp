@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <algorithm>
+#include <future>
 
 namespace HeadlessExport {
 
@@ -72,12 +74,37 @@ std::optional<QString> chosenColor(const BezelModelGroup &group, const ExportReq
          listOr(candidates, QStringLiteral("色の区別なし")) + QStringLiteral("）"));
 }
 
-QImage loadScreenshot(const QString &path) {
-    try {
-        return ImageFile::load(path);
-    } catch (const Error &) {
+// The choice needs only the screenshot's size, which its header states before it is decoded.
+BezelSelection selectionFor(const BezelModelGroup &group, const ExportRequest &request, QSize screenshot) {
+    const std::optional<QString> variant = chosenVariant(group, request.variant);
+    const std::optional<QString> color = chosenColor(group, request, variant);
+    if (!request.orientation)
+        return group.bestSelection(screenshot.width(), screenshot.height(), color, variant);
+    const QList<BezelOrientation> available = group.orientations(variant);
+    if (!group.allowsRotation() && !available.contains(*request.orientation))
+        fail(group.model + QStringLiteral(" は向きが固定です（") +
+             rawValues(available).join(QStringLiteral("、")) + QStringLiteral("）"));
+    return group.selection(*request.orientation, color, variant);
+}
+
+// The screenshot decoded on a second thread; a failure comes back as nothing, not as an
+// exception crossing the thread.
+std::shared_future<std::optional<QImage>> startDecoding(const QString &path) {
+    return std::async(std::launch::async,
+                      [path]() -> std::optional<QImage> {
+                          try {
+                              return ImageFile::load(path);
+                          } catch (...) {
+                              return std::nullopt;
+                          }
+                      })
+        .share();
+}
+
+QImage screenshotFrom(const std::optional<QImage> &decoded, const QString &path) {
+    if (!decoded)
         fail(QStringLiteral("スクショを読み込めません: ") + path);
-    }
+    return *decoded;
 }
 
 QList<BezelModelGroup> libraryGroups(const BezelLibrary &library) {
@@ -176,17 +203,35 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
 
 QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
             const LineSink &warn) {
-    const QImage screenshot = loadScreenshot(request.screenshot);
-    const QList<BezelModelGroup> groups = libraryGroups(library);
-    if (groups.isEmpty())
-        fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
-    const BezelModelGroup group = selectGroup(request.model, groups);
-    const BezelSelection selection = selectBezel(group, request, screenshot);
-    const Bezel bezel = selection.resolved();
+    // The two decodes are the slowest steps and independent: the screenshot decodes on a second
+    // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
+    const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
+    const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
+    const QSize stated = QImageReader(request.screenshot).size();
+    std::optional<BezelModelGroup> group;
+    std::optional<BezelSelection> selection;
+    QImage image;
+    const auto choose = [&](QSize size) {
+        selection = selectionFor(*group, request, size);
+        image = bezelImage(library, *selection);
+    };
+    try {
+        const QList<BezelModelGroup> groups = libraryGroups(library);
+        if (groups.isEmpty())
+            fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
+        group = selectGroup(request.model, groups);
+        choose(stated.isValid() ? stated : decoded().size());
+    } catch (...) {
+        decoded(); // an unreadable screenshot is still the first failure reported
+        throw;
+    }
+    const QImage screenshot = decoded();
+    if (stated.isValid() && screenshot.size() != stated)
+        choose(screenshot.size()); // a header that told another size than the picture has
+    const Bezel bezel = selection->resolved();
     if (!AspectMatcher::matches(screenshot.width(), screenshot.height(), bezel.aperture))
         warn(QStringLiteral("スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（") +
              bezel.modelName() + QStringLiteral("）"));
-    const QImage image = bezelImage(library, selection);
     const ComposeSettings settings{request.background};
     const ScreenCrop crop = request.fill ? ScreenCrop::fill : ScreenCrop::fit;
     std::optional<ExportRequest::Canvas> canvas;
@@ -228,15 +273,7 @@ BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<Bez
 
 BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request,
                            const QImage &screenshot) {
-    const std::optional<QString> variant = chosenVariant(group, request.variant);
-    const std::optional<QString> color = chosenColor(group, request, variant);
-    if (!request.orientation)
-        return group.bestSelection(screenshot.width(), screenshot.height(), color, variant);
-    const QList<BezelOrientation> available = group.orientations(variant);
-    if (!group.allowsRotation() && !available.contains(*request.orientation))
-        fail(group.model + QStringLiteral(" は向きが固定です（") +
-             rawValues(available).join(QStringLiteral("、")) + QStringLiteral("）"));
-    return group.selection(*request.orientation, color, variant);
+    return selectionFor(group, request, screenshot.size());
 }
 
 ExportRequest::Canvas resolvedCanvas(const ExportRequest::Canvas &canvas, const Bezel &bezel) {

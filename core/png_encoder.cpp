@@ -4,6 +4,7 @@
 #include <QColorSpace>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,13 @@ namespace PngEncoder {
 
 namespace {
 
-// Lazy matching with the filtered strategy: on filtered photographs it compresses as well as
-// level 6 (what libpng uses) at about a third of the time.
+// Lazy matching with the filtered strategy and short hash chains. Measured on filtered
+// compositions (photographs, interface screenshots, text): as small as libpng's level 6 within a
+// few per cent, at a quarter of the time; longer chains only chase the short matches that
+// sensor noise makes and the filtered strategy throws away.
 constexpr int compressionLevel = 4;
 constexpr int compressionStrategy = Z_FILTERED;
+constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 8;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
 
@@ -50,63 +54,68 @@ private:
 };
 
 inline uchar paethPredictor(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return uchar(a);
-    return uchar(pb <= pc ? b : c);
+    // The distances of a + b - c to a, b and c, written without branches so loops vectorise.
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return uchar(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Bytes read as signed distances from zero: the usual estimate of how well a row compresses.
-inline unsigned cost(uchar value) {
-    return value < 128 ? value : 256u - value;
+// x predicted from its left (a), upper (b) and upper-left (c) neighbours.
+template <Filter filter> inline uchar predicted(uchar x, uchar a, uchar b, uchar c) {
+    if constexpr (filter == none)
+        return x;
+    else if constexpr (filter == sub)
+        return uchar(x - a);
+    else if constexpr (filter == up)
+        return uchar(x - b);
+    else if constexpr (filter == average)
+        return uchar(x - ((a + b) >> 1));
+    else
+        return uchar(x - paethPredictor(a, b, c));
 }
 
-// Filters one row with each of the five filters and keeps the one with the smallest cost.
-// out receives the filter byte followed by the filtered row.
-template <int bpp>
-void filterRow(const uchar *row, const uchar *previous, qsizetype n, uchar *const scratch[5], uchar *out) {
-    unsigned costs[5] = {};
-    for (qsizetype i = 0; i < n; ++i) {
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = previous[i];
-        const int c = i >= bpp ? previous[i - bpp] : 0;
-        const uchar x = row[i];
-        const uchar values[5] = {x, uchar(x - a), uchar(x - b), uchar(x - ((a + b) >> 1)),
-                                 uchar(x - paethPredictor(a, b, c))};
-        for (int f = 0; f < 5; ++f) {
-            scratch[f][i] = values[f];
-            costs[f] += cost(values[f]);
-        }
-    }
-    int best = none;
-    for (int f = sub; f <= paeth; ++f)
-        if (costs[f] < costs[best])
-            best = f;
-    out[0] = uchar(best);
-    std::memcpy(out + 1, scratch[best], size_t(n));
+// Calls emit(i, value) for each byte of the row under filter; left of the first pixel the
+// neighbours are zero.
+template <int bpp, Filter filter, typename Emit>
+inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype n, Emit &&emit) {
+    const qsizetype head = std::min<qsizetype>(bpp, n);
+    for (qsizetype i = 0; i < head; ++i)
+        emit(i, predicted<filter>(row[i], 0, previous[i], 0));
+    for (qsizetype i = bpp; i < n; ++i)
+        emit(i, predicted<filter>(row[i], row[i - bpp], previous[i], previous[i - bpp]));
 }
 
-// Filters rows [first, last) into out, (1 + rowBytes) bytes per row.
-void filterRows(const RowReader &reader, int first, int last, uchar *out) {
-    const qsizetype n = reader.rowBytes();
-    const int above = first > 0 ? 1 : 0;
-    const QImage rows = reader.rows(first - above, last);
-    if (rows.isNull())
-        throw std::bad_alloc();
-    std::vector<uchar> buffers(size_t(n) * 6);
-    const uchar *previous = buffers.data(); // zeros above the first row
-    uchar *const scratch[5] = {buffers.data() + n, buffers.data() + 2 * n, buffers.data() + 3 * n,
-                               buffers.data() + 4 * n, buffers.data() + 5 * n};
-    if (above)
-        previous = rows.constScanLine(0);
-    for (int y = above; y < rows.height(); ++y, out += n + 1) {
-        const uchar *current = rows.constScanLine(y);
-        if (reader.channels() == 3)
-            filterRow<3>(current, previous, n, scratch, out);
-        else
-            filterRow<4>(current, previous, n, scratch, out);
-        previous = current;
+// The sum of the filtered bytes read as signed distances from zero: the usual estimate of how
+// well a row will compress.
+template <int bpp, Filter filter> unsigned rowCost(const uchar *row, const uchar *previous, qsizetype n) {
+    unsigned total = 0;
+    forEachFiltered<bpp, filter>(row, previous, n,
+                                 [&](qsizetype, uchar v) { total += v < 128 ? v : 256u - v; });
+    return total;
+}
+
+template <int bpp, Filter filter>
+void writeRow(const uchar *row, const uchar *previous, qsizetype n, uchar *out) {
+    out[0] = filter;
+    forEachFiltered<bpp, filter>(row, previous, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
+}
+
+// Writes the filter byte and the row under the filter with the smallest cost.
+template <int bpp> void filterRow(const uchar *row, const uchar *previous, qsizetype n, uchar *out) {
+    const unsigned costs[5] = {rowCost<bpp, none>(row, previous, n), rowCost<bpp, sub>(row, previous, n),
+                               rowCost<bpp, up>(row, previous, n), rowCost<bpp, average>(row, previous, n),
+                               rowCost<bpp, paeth>(row, previous, n)};
+    const auto best = Filter(std::min_element(costs, costs + 5) - costs);
+    switch (best) {
+    case none:
+        return writeRow<bpp, none>(row, previous, n, out);
+    case sub:
+        return writeRow<bpp, sub>(row, previous, n, out);
+    case up:
+        return writeRow<bpp, up>(row, previous, n, out);
+    case average:
+        return writeRow<bpp, average>(row, previous, n, out);
+    case paeth:
+        return writeRow<bpp, paeth>(row, previous, n, out);
     }
 }
 
@@ -119,71 +128,106 @@ struct Band {
     bool ok = false;
 };
 
-// One band as a raw deflate stream that the next band's stream continues: primed with the
-// window of filtered rows before it, and ended by a sync flush (the last by finishing), the
-// way pigz splits its work.
-void compressBandOrFail(const RowReader &reader, Band &band, bool last) {
-    const qsizetype stride = reader.rowBytes() + 1;
-    const int primingRows =
-        band.firstRow == 0 ? 0 : int(std::min<qsizetype>(band.firstRow, (window + stride - 1) / stride));
-    const int first = band.firstRow - primingRows;
-    const qsizetype length = stride * (band.lastRow - band.firstRow);
-    const qsizetype primed = stride * primingRows;
-    std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[size_t(primed + length)]);
-    if (!filtered)
-        return;
-    filterRows(reader, first, band.lastRow, filtered.get());
-    const uchar *data = filtered.get() + primed;
-
-    z_stream stream{};
-    if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) != Z_OK)
-        return;
-    const qsizetype dictionary = std::min(primed, window);
-    bool ok = dictionary == 0 || deflateSetDictionary(&stream, data - dictionary, uInt(dictionary)) == Z_OK;
-    // Room for the worst case plus the flush marker; the bound covers incompressible input.
-    band.deflated.resize(qsizetype(deflateBound(&stream, uLong(length))) + 64);
-    stream.next_in = const_cast<uchar *>(data);
-    stream.avail_in = uInt(length);
-    stream.next_out = reinterpret_cast<Bytef *>(band.deflated.data());
-    stream.avail_out = uInt(band.deflated.size());
-    if (ok) {
-        const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok = last ? result == Z_STREAM_END : (result == Z_OK && stream.avail_in == 0 && stream.avail_out > 0);
+// Turns bands into raw deflate streams that continue one another: each is primed with the
+// window of filtered rows before it and ended by a sync flush (the last one by finishing), the
+// way pigz splits its work. One per thread; its state and buffers serve band after band.
+class BandCompressor {
+public:
+    explicit BandCompressor(const RowReader &reader)
+        : reader_(reader),
+          ready_(deflateInit2(&stream_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) == Z_OK) {}
+    ~BandCompressor() {
+        if (ready_)
+            deflateEnd(&stream_);
     }
-    band.deflated.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    band.adler = adler32(adler32(0, nullptr, 0), data, uInt(length));
-    band.length = length;
-    band.ok = ok;
-}
+    BandCompressor(const BandCompressor &) = delete;
+    BandCompressor &operator=(const BandCompressor &) = delete;
 
-// Worker threads must not throw: running out of memory marks the band as failed.
-void compressBand(const RowReader &reader, Band &band, bool last) {
-    try {
-        compressBandOrFail(reader, band, last);
-    } catch (const std::bad_alloc &) {
-        band.ok = false;
+    // Worker threads must not throw: running out of memory marks the band as failed.
+    void compress(Band &band, bool last) {
+        try {
+            band.ok = ready_ && deflateReset(&stream_) == Z_OK && // a reset also resets the tuning
+                      deflateTune(&stream_, goodLength, maxLazy, niceLength, maxChain) == Z_OK &&
+                      compressOrFail(band, last);
+        } catch (const std::bad_alloc &) {
+            band.ok = false;
+        }
     }
-}
 
-// Runs work(0) ... work(count - 1) on up to one thread per core, the caller's included.
-void parallelFor(int count, const std::function<void(int)> &work) {
-    std::atomic<int> next{0};
-    const auto drain = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
+private:
+    bool compressOrFail(Band &band, bool last) {
+        const qsizetype stride = reader_.rowBytes() + 1;
+        const int priming = int(std::min<qsizetype>(band.firstRow, (window + stride - 1) / stride));
+        const qsizetype primed = stride * priming;
+        band.length = stride * (band.lastRow - band.firstRow);
+        filtered_.resize(size_t(primed + band.length));
+        filterRows(band.firstRow - priming, band.lastRow, filtered_.data());
+        const uchar *data = filtered_.data() + primed;
+        band.adler = adler32(adler32(0, nullptr, 0), data, uInt(band.length));
+
+        const qsizetype dictionary = std::min(primed, window);
+        if (dictionary > 0 && deflateSetDictionary(&stream_, data - dictionary, uInt(dictionary)) != Z_OK)
+            return false;
+        // The bound covers incompressible input; the margin covers the flush marker.
+        band.deflated.resize(qsizetype(deflateBound(&stream_, uLong(band.length))) + 64);
+        stream_.next_in = const_cast<uchar *>(data);
+        stream_.avail_in = uInt(band.length);
+        stream_.next_out = reinterpret_cast<Bytef *>(band.deflated.data());
+        stream_.avail_out = uInt(band.deflated.size());
+        const int result = deflate(&stream_, last ? Z_FINISH : Z_SYNC_FLUSH);
+        band.deflated.resize(qsizetype(stream_.total_out));
+        return last ? result == Z_STREAM_END
+                    : (result == Z_OK && stream_.avail_in == 0 && stream_.avail_out > 0);
+    }
+
+    // Filters rows [first, last) into out, (1 + rowBytes) bytes per row.
+    void filterRows(int first, int last, uchar *out) {
+        const qsizetype n = reader_.rowBytes();
+        const int above = first > 0 ? 1 : 0;
+        const QImage rows = reader_.rows(first - above, last);
+        if (rows.isNull())
+            throw std::bad_alloc();
+        zeros_.resize(size_t(n)); // what lies above the first row
+        const uchar *previous = above ? rows.constScanLine(0) : zeros_.data();
+        for (int y = above; y < rows.height(); ++y, out += n + 1) {
+            const uchar *current = rows.constScanLine(y);
+            if (reader_.channels() == 3)
+                filterRow<3>(current, previous, n, out);
+            else
+                filterRow<4>(current, previous, n, out);
+            previous = current;
+        }
+    }
+
+    const RowReader &reader_;
+    z_stream stream_{};
+    bool ready_;
+    std::vector<uchar> filtered_;
+    std::vector<uchar> zeros_;
+};
+
+// Runs body on up to threads threads, the caller's included, and waits for all of them.
+void onThreads(int threads, const std::function<void()> &body) {
     std::vector<std::thread> helpers;
-    const int threads = std::min(count, std::max(1, QThread::idealThreadCount()));
     try {
         for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(drain);
+            helpers.emplace_back(body);
     } catch (const std::exception &) {
-        // Fewer threads than hoped: the ones running share out the rest.
+        // Fewer threads than hoped: the ones running share out the work.
     }
-    drain();
+    body();
     for (std::thread &helper : helpers)
         helper.join();
+}
+
+void compressBands(const RowReader &reader, std::vector<Band> &bands) {
+    std::atomic<size_t> next{0};
+    const int threads = int(std::min<size_t>(bands.size(), size_t(std::max(1, QThread::idealThreadCount()))));
+    onThreads(threads, [&] {
+        BandCompressor compressor(reader);
+        for (size_t i = next++; i < bands.size(); i = next++)
+            compressor.compress(bands[i], i + 1 == bands.size());
+    });
 }
 
 void appendChunk(QByteArray &out, const char *type, std::initializer_list<QByteArrayView> parts) {
@@ -262,10 +306,13 @@ QByteArray encode(const QImage &input) {
     std::vector<Band> bands;
     for (int y = 0; y < image.height(); y += rowsPerBand)
         bands.push_back(Band{y, std::min(image.height(), y + rowsPerBand), {}, 0, 0, false});
-    parallelFor(int(bands.size()),
-                [&](int i) { compressBand(reader, bands[size_t(i)], i + 1 == int(bands.size())); });
+    compressBands(reader, bands);
 
+    qsizetype deflated = 0;
+    for (const Band &band : bands)
+        deflated += band.deflated.size() + 12;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(deflated + 4096); // the other chunks are small
     QByteArray header = bigEndian(quint32(image.width())) + bigEndian(quint32(image.height()));
     const char layout[5] = {8, char(alpha ? 6 : 2), 0, 0, 0}; // depth, colour type, methods, no interlace
     header.append(layout, 5);
