@@ -21,6 +21,7 @@ magick="${MAGICK:-/usr/bin/convert}"
 canvas_w=1320
 canvas_h=2868
 
+"$root/scripts/install-deps" packages.txt bench-packages.txt
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOTMOUNT_BENCH=ON -DSHOTMOUNT_TESTS=OFF >/dev/null
 cmake --build "$build" --target shotmount export_bench >/dev/null
 

@@ -38,7 +38,14 @@ void drawSmoothly(QPainter &painter, const QImage &image, const QRectF &target) 
     }
     const QSize size(std::max(1, int(std::lround(device.width()))),
                      std::max(1, int(std::lround(device.height()))));
-    painter.drawImage(target, image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Smooth scaling keeps a palette or one-bit image in its format and dithers the averaged
+    // colours back onto the palette; scale full-colour pixels instead.
+    const QImage source =
+        image.depth() >= 32
+            ? image
+            : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
+    painter.drawImage(target, source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void prepare(QPainter &painter) {

@@ -260,6 +260,19 @@ TEST(Composer, StrongReductionsAreSmoothedNotAliased) {
             EXPECT_NEAR(qGray(out.pixel(x, y)), 128, 24) << "at (" << x << ", " << y << ")";
 }
 
+TEST(Composer, StrongReductionsKeepTheColoursOfPaletteImages) {
+    // A one-colour screenshot stored with a two-entry palette, as image tools write flat colours.
+    QImage flat(1000, 1000, QImage::Format_Mono);
+    flat.setColorTable({qRgb(40, 160, 220), qRgb(255, 255, 255)});
+    flat.fill(0);
+    const QSize size(1200, 1200);
+    const QRect screen(100, 100, 1000, 1000);
+    const QImage out =
+        Composer::compose(flat, record(size, screen), device(size, QRect(0, 0, 1200, 1200), screen),
+                          on(BackgroundStyle::transparent()), ScreenCrop::fill, 0.1);
+    expectColor(out, 60, 60, QColor(40, 160, 220), 2, "reduced palette screenshot");
+}
+
 TEST(Composer, ConvertsOtherColourSpacesToSrgb) {
     const QColor raw(200, 100, 50);
     QImage p3 = Fixtures::filled(QSize(80, 160), raw, QImage::Format_RGB32);

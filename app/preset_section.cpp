@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "preset_section.h"
+
+#include "app_model.h"
+#include "view_style.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PresetSection::PresetSection(AppModel &model, QWidget *parent)
+    : QWidget(parent), model_(model), disclosure_(new QToolButton(this)), content_(new QWidget(this)),
+      recallButton_(new QPushButton(QStringLiteral("呼び出し"), content_)),
+      recallMenu_(new QMenu(recallButton_)), removeMenu_(new QMenu(QStringLiteral("削除"), recallMenu_)),
+      saveButton_(new QPushButton(QStringLiteral("現在の設定を保存…"), content_)) {
+    disclosure_->setText(QStringLiteral("プリセット"));
+    disclosure_->setAutoRaise(true);
+    disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    disclosure_->setFont(ViewStyle::headingFont());
+    QPalette dimmed = disclosure_->palette();
+    dimmed.setColor(QPalette::ButtonText, ViewStyle::secondaryColor(this));
+    disclosure_->setPalette(dimmed);
+
+    recallButton_->setMenu(recallMenu_);
+    recallButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    saveButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto *items = new QVBoxLayout(content_);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(8);
+    items->addWidget(recallButton_, 0, Qt::AlignLeft);
+    items->addWidget(saveButton_, 0, Qt::AlignLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(disclosure_, 0, Qt::AlignLeft);
+    layout->addWidget(content_);
+
+    connect(disclosure_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    // Filled on opening rather than on every change, so deleting from the menu never deletes the
+    // action being triggered.
+    connect(recallMenu_, &QMenu::aboutToShow, this, &PresetSection::fillRecallMenu);
+    connect(saveButton_, &QPushButton::clicked, this, &PresetSection::savePresetRequested);
+    setExpanded(false);
+}
+
+bool PresetSection::isExpanded() const {
+    return !content_->isHidden();
+}
+
+void PresetSection::setExpanded(bool expanded) {
+    disclosure_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    content_->setVisible(expanded);
+}
+
+void PresetSection::fillRecallMenu() {
+    recallMenu_->clear();
+    removeMenu_->clear();
+    const QList<Preset> presets = model_.presets();
+    if (presets.isEmpty()) {
+        recallMenu_->addAction(QStringLiteral("（なし）"))->setEnabled(false);
+        return;
+    }
+    for (const Preset &preset : presets)
+        connect(recallMenu_->addAction(preset.name), &QAction::triggered, this,
+                [this, preset] { model_.apply(preset); });
+    recallMenu_->addSeparator();
+    recallMenu_->addMenu(removeMenu_);
+    for (const Preset &preset : presets) {
+        QAction *action =
+            removeMenu_->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), preset.name);
+        connect(action, &QAction::triggered, this, [this, preset] { model_.deletePreset(preset); });
+    }
+}
