@@ -417,6 +417,26 @@ TEST_F(HeadlessExportTest, OtherErrorsPassThroughWithTheirOwnDescription) {
                   ImageFileError(ImageFileError::Case::cannotDecode).description());
 }
 
+TEST_F(HeadlessExportTest, ADamagedBezelImageIsReportedAfterTheAspectWarning) {
+    const Bezel bezel =
+        addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    screenshot(QStringLiteral("square.png"), QSize(1000, 1000));
+    QFile image(library.imageURL(bezel));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    image.write("damaged");
+    image.close();
+
+    const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("square.png")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, (QStringList{QStringLiteral("警告: スクショの縦横比がベゼルの画面領域と合いません。"
+                                                      "余白が黒になります（iPhone 16）"),
+                                       QStringLiteral("エラー: ") +
+                                           ImageFileError(ImageFileError::Case::cannotDecode).description()}))
+        << lines(result.err);
+    EXPECT_TRUE(result.out.isEmpty()) << lines(result.out);
+}
+
 TEST_F(HeadlessExportTest, ListsModelsWithOrientationsColoursAndVariants) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Blue"), BezelOrientation::landscape);
