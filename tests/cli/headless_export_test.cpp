@@ -404,37 +404,33 @@ TEST_F(HeadlessExportTest, AnEmptyLibraryCannotExport) {
                   QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
 }
 
-TEST_F(HeadlessExportTest, OtherErrorsPassThroughWithTheirOwnDescription) {
+// The bezel image is decoded beside the screenshot, yet its failure is still reported in turn:
+// after the aspect warning, with the image loader's own description.
+TEST_F(HeadlessExportTest, ADamagedBezelImageFailsWithItsOwnDescriptionAfterAnyWarning) {
     const Bezel bezel =
         addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
-    screenshot(QStringLiteral("shot.png"), QSize(1206, 2622));
     QFile image(library.imageURL(bezel));
     ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
     image.write("damaged");
     image.close();
-
-    expectFailure({QStringLiteral("--export"), QStringLiteral("shot.png")},
-                  ImageFileError(ImageFileError::Case::cannotDecode).description());
-}
-
-TEST_F(HeadlessExportTest, ADamagedBezelImageIsReportedAfterTheAspectWarning) {
-    const Bezel bezel =
-        addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
-    screenshot(QStringLiteral("square.png"), QSize(1000, 1000));
-    QFile image(library.imageURL(bezel));
-    ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    image.write("damaged");
-    image.close();
-
-    const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("square.png")});
-
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, (QStringList{QStringLiteral("警告: スクショの縦横比がベゼルの画面領域と合いません。"
-                                                      "余白が黒になります（iPhone 16）"),
-                                       QStringLiteral("エラー: ") +
-                                           ImageFileError(ImageFileError::Case::cannotDecode).description()}))
-        << lines(result.err);
-    EXPECT_TRUE(result.out.isEmpty()) << lines(result.out);
+    const QString error =
+        QStringLiteral("エラー: ") + ImageFileError(ImageFileError::Case::cannotDecode).description();
+    const QString warning = QStringLiteral(
+        "警告: スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（iPhone 16）");
+    const struct {
+        QSize screenshot;
+        QStringList err;
+    } cases[] = {
+        {QSize(1206, 2622), {error}},
+        {QSize(1000, 1000), {warning, error}},
+    };
+    for (const auto &c : cases) {
+        screenshot(QStringLiteral("shot.png"), c.screenshot);
+        const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("shot.png")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err) << lines(result.err);
+        EXPECT_TRUE(result.out.isEmpty()) << lines(result.out);
+    }
 }
 
 TEST_F(HeadlessExportTest, ListsModelsWithOrientationsColoursAndVariants) {
