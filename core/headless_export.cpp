@@ -228,8 +228,10 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
     // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
     // The header is read before that thread starts: its first decode sets the image readers'
-    // process-wide allocation limit.
-    const QSize stated = QImageReader(request.screenshot).size();
+    // process-wide allocation limit. Only a regular file can be read twice; a pipe such as
+    // /dev/stdin is left to the one decode.
+    const QSize stated =
+        QFileInfo(request.screenshot).isFile() ? QImageReader(request.screenshot).size() : QSize();
     const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
     const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
     std::optional<BezelModelGroup> group;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +289,28 @@ TEST_F(HeadlessExportTest, NamesTheOutputAfterScreenshotAndModel) {
     EXPECT_EQ(result.status, 0) << lines(result.err);
     EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("my-shot.final_iPad Pro 13-M4.png"))});
     EXPECT_TRUE(QFile::exists(result.out.value(0)));
+}
+
+// A screenshot piped in (--export /dev/stdin) can be read only once.
+TEST_F(HeadlessExportTest, ReadsAScreenshotFromAPipe) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    QFile png(screenshot(QStringLiteral("shot.png"), QSize(1206, 2622)));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    // Small enough for the pipe's buffer, so it is written whole before anything reads.
+    ASSERT_EQ(::write(ends[1], bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(ends[1]);
+
+    const CommandLineRun result =
+        run({QStringLiteral("--export"), QStringLiteral("/proc/self/fd/%1").arg(ends[0]),
+             QStringLiteral("--output"), QStringLiteral("framed.png")});
+    ::close(ends[0]);
+
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("framed.png"))});
+    EXPECT_TRUE(result.err.isEmpty()) << lines(result.err);
 }
 
 TEST_F(HeadlessExportTest, WritesAndReplacesTheGivenOutput) {
