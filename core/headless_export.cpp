@@ -75,19 +75,6 @@ std::optional<QString> chosenColor(const BezelModelGroup &group, const ExportReq
          listOr(candidates, QStringLiteral("色の区別なし")) + QStringLiteral("）"));
 }
 
-// The choice needs only the screenshot's size, which its header states before it is decoded.
-BezelSelection selectionFor(const BezelModelGroup &group, const ExportRequest &request, QSize screenshot) {
-    const std::optional<QString> variant = chosenVariant(group, request.variant);
-    const std::optional<QString> color = chosenColor(group, request, variant);
-    if (!request.orientation)
-        return group.bestSelection(screenshot.width(), screenshot.height(), color, variant);
-    const QList<BezelOrientation> available = group.orientations(variant);
-    if (!group.allowsRotation() && !available.contains(*request.orientation))
-        fail(group.model + QStringLiteral(" は向きが固定です（") +
-             rawValues(available).join(QStringLiteral("、")) + QStringLiteral("）"));
-    return group.selection(*request.orientation, color, variant);
-}
-
 // The screenshot decoded on a second thread; a failure comes back as nothing, not as an
 // exception crossing the thread.
 std::shared_future<std::optional<QImage>> startDecoding(const QString &path) {
@@ -243,7 +230,7 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
             fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
         group = selectGroup(request.model, groups);
         if (stated.isValid()) {
-            selection = selectionFor(*group, request, stated);
+            selection = selectBezel(*group, request, stated);
             early = loadEarly(library, *selection);
         }
     } catch (...) {
@@ -252,7 +239,7 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     }
     const QImage screenshot = decoded();
     if (screenshot.size() != stated) { // no size in the header, or not the picture's own
-        selection = selectionFor(*group, request, screenshot.size());
+        selection = selectBezel(*group, request, screenshot.size());
         early.reset();
     }
     const Bezel bezel = selection->resolved();
@@ -299,9 +286,16 @@ BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<Bez
     fail(QStringLiteral("機種「") + *model + QStringLiteral("」が見つかりません。登録済みの機種: ") + names);
 }
 
-BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request,
-                           const QImage &screenshot) {
-    return selectionFor(group, request, screenshot.size());
+BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request, QSize screenshotSize) {
+    const std::optional<QString> variant = chosenVariant(group, request.variant);
+    const std::optional<QString> color = chosenColor(group, request, variant);
+    if (!request.orientation)
+        return group.bestSelection(screenshotSize.width(), screenshotSize.height(), color, variant);
+    const QList<BezelOrientation> available = group.orientations(variant);
+    if (!group.allowsRotation() && !available.contains(*request.orientation))
+        fail(group.model + QStringLiteral(" は向きが固定です（") +
+             rawValues(available).join(QStringLiteral("、")) + QStringLiteral("）"));
+    return group.selection(*request.orientation, color, variant);
 }
 
 ExportRequest::Canvas resolvedCanvas(const ExportRequest::Canvas &canvas, const Bezel &bezel) {

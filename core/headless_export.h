@@ -6,7 +6,7 @@
 #include "command_line_error.h"
 #include "export_request.h"
 
-#include <QImage>
+#include <QSize>
 #include <QStringList>
 #include <functional>
 
@@ -33,7 +33,8 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
 QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
             const LineSink &warn);
 BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<BezelModelGroup> &groups);
-BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request, const QImage &screenshot);
+// Needs only the screenshot's pixel size, which its header states before it is decoded.
+BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request, QSize screenshotSize);
 ExportRequest::Canvas resolvedCanvas(const ExportRequest::Canvas &canvas, const Bezel &bezel);
 QString defaultFileName(const QString &screenshotPath, const Bezel &bezel,
                         const std::optional<ExportRequest::Canvas> &canvas);
