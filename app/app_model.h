@@ -214,6 +214,8 @@ private:
     void setPreview(const std::optional<QImage> &preview);
     void storeCrop(const ScreenCrop &crop);
     void report(const QString &prefix, const std::exception &error) noexcept;
+    // The text stored under key; nothing when the key is absent or holds something else.
+    std::optional<QString> textSetting(const QString &key) const;
 
     void selectedBezelFileDidChange();
     void installShippedBezels(const std::optional<QString> &shippedBezels);
