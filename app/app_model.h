@@ -44,7 +44,7 @@ class AppModel : public QObject {
 
 public:
     // settings and services must outlive the model. shippedBezels is the folder whose bezels are
-    // installed into an empty library once.
+    // copied into the library on its first start only.
     AppModel(BezelLibrary library, QSettings &settings, UiServices &services,
              const std::optional<QString> &shippedBezels = BezelLibrary::shippedBezelsDirectory(),
              QObject *parent = nullptr);
@@ -196,7 +196,8 @@ Q_SIGNALS:
     void turnedToChanged();
     void isAspectBannerDismissedChanged();
     void browsingCategoryChanged();
-    // While a folder import runs: files handled so far and files found in all its folders.
+    // While a folder import runs: files handled so far and files found so far (a later folder's
+    // files count once the import reaches it).
     void importProgressChanged(qint64 done, qint64 total);
 
 private:
