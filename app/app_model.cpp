@@ -23,13 +23,6 @@ const QString exportSizeKey = QStringLiteral("exportSizeID");
 constexpr double previewLimit = 2000;
 constexpr int thumbnailMaxPixel = 200;
 
-std::optional<QString> textSetting(const QSettings &settings, const QString &key) {
-    const QVariant value = settings.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
 } // namespace
 
 AppModel::AppModel(BezelLibrary library, QSettings &settings, UiServices &services,
@@ -42,7 +35,7 @@ AppModel::AppModel(BezelLibrary library, QSettings &settings, UiServices &servic
       importWatcher_(new QFutureWatcher<ImportJobResult>(this)) {
     connect(importWatcher_, &QFutureWatcher<ImportJobResult>::finished, this, &AppModel::finishImport);
     guarded({}, [&] {
-        exportSizeID_ = textSetting(settingsStore_, exportSizeKey);
+        exportSizeID_ = textSetting(exportSizeKey);
         installShippedBezels(shippedBezels);
         reloadBezels();
         presets_ = presetStore_.load();
@@ -65,6 +58,13 @@ RGBAColor AppModel::rgbaColor(const QColor &color) {
 
 QColor AppModel::uiColor(const RGBAColor &color) {
     return color.color();
+}
+
+std::optional<QString> AppModel::textSetting(const QString &key) const {
+    const QVariant value = settingsStore_.value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
 }
 
 // --- Fields the views write ---------------------------------------------------------------------

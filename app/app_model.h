@@ -44,7 +44,7 @@ class AppModel : public QObject {
 
 public:
     // settings and services must outlive the model. shippedBezels is the folder whose bezels are
-    // installed into an empty library once.
+    // copied into the library on its first start only.
     AppModel(BezelLibrary library, QSettings &settings, UiServices &services,
              const std::optional<QString> &shippedBezels = BezelLibrary::shippedBezelsDirectory(),
              QObject *parent = nullptr);
@@ -196,7 +196,8 @@ Q_SIGNALS:
     void turnedToChanged();
     void isAspectBannerDismissedChanged();
     void browsingCategoryChanged();
-    // While a folder import runs: files handled so far and files found in all its folders.
+    // While a folder import runs: files handled so far and files found so far (a later folder's
+    // files count once the import reaches it).
     void importProgressChanged(qint64 done, qint64 total);
 
 private:
@@ -214,6 +215,8 @@ private:
     void setPreview(const std::optional<QImage> &preview);
     void storeCrop(const ScreenCrop &crop);
     void report(const QString &prefix, const std::exception &error) noexcept;
+    // The text stored under key; nothing when the key is absent or holds something else.
+    std::optional<QString> textSetting(const QString &key) const;
 
     void selectedBezelFileDidChange();
     void installShippedBezels(const std::optional<QString> &shippedBezels);

@@ -34,10 +34,8 @@ void AppModel::exportPNG() {
         const std::optional<Bezel> bezel = selectedBezel();
         if (!screenshot_ || !bezel || !bezelImage_)
             return;
-        const QVariant remembered = settingsStore_.value(lastExportDirectoryKey);
-        const std::optional<QString> startDirectory =
-            remembered.typeId() == QMetaType::QString ? std::optional(remembered.toString()) : std::nullopt;
-        const std::optional<QString> path = services_.chooseExportFile(suggestedFileName(), startDirectory);
+        const std::optional<QString> path =
+            services_.chooseExportFile(suggestedFileName(), textSetting(lastExportDirectoryKey));
         if (!path)
             return;
         // Remembered before composing, so a failed export still reopens in the same folder.

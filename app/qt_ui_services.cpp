@@ -10,6 +10,11 @@
 
 namespace {
 
+// GTK's native chooser matches patterns with case, and phones and cameras name their files
+// IMG_0001.PNG or DSC_0001.JPG.
+const QString screenshotFilter = QStringLiteral("PNG / JPEG 画像 (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG)");
+const QString pngFilter = QStringLiteral("PNG 画像 (*.png *.PNG)");
+
 // Files and folders in one multiple selection: the stock dialog would step into a chosen folder
 // instead of returning it.
 class FileOrFolderDialog : public QFileDialog {
@@ -25,9 +30,8 @@ public:
 } // namespace
 
 std::optional<QString> QtUiServices::chooseScreenshotFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(window_, QStringLiteral("スクリーンショットを開く"), QString(),
-                                     QStringLiteral("PNG / JPEG 画像 (*.png *.jpg *.jpeg)"));
+    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("スクリーンショットを開く"),
+                                                      QString(), screenshotFilter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -54,7 +58,7 @@ std::optional<QString> QtUiServices::chooseExportFile(const QString &fileName,
     QFileDialog dialog(window_, QStringLiteral("PNG を書き出し"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PNG 画像 (*.png)"));
+    dialog.setNameFilter(pngFilter);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     if (startDirectory)
         dialog.setDirectory(*startDirectory);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
 namespace {
 
@@ -132,6 +133,38 @@ TEST_F(ImportTest, FileAndFolderTogetherAddTheFileAndImportTheFolder) {
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().at(0).toLongLong(), 3);
     EXPECT_EQ(progress.last().at(1).toLongLong(), 3);
+}
+
+TEST_F(ImportTest, EverythingTheImportReportsArrivesOnTheGuiThreadInOrder) {
+    framePNG(QStringLiteral("iPhone 13/Blue.png"));
+    framePNG(QStringLiteral("iPhone 13/Pink.png"));
+    framePNG(QStringLiteral("iPhone 14/Blue.png"));
+    QStringList offThread;
+    QStringList afterImport;
+    bool ended = false;
+    QObject::connect(model.get(), &AppModel::isImportingChanged, model.get(),
+                     [&] { ended = !model->isImporting(); });
+    const auto watch = [&](auto signal, const char *name) {
+        QObject::connect(
+            model.get(), signal, model.get(),
+            [&, name] {
+                if (QThread::currentThread() != qApp->thread())
+                    offThread.append(QString::fromLatin1(name));
+                if (ended)
+                    afterImport.append(QString::fromLatin1(name));
+            },
+            Qt::DirectConnection);
+    };
+    watch(&AppModel::importProgressChanged, "importProgressChanged");
+    watch(&AppModel::bezelsChanged, "bezelsChanged");
+    watch(&AppModel::selectedBezelFileChanged, "selectedBezelFileChanged");
+    model->addBezelOrFolder({temp.filePath(QStringLiteral("sources/iPhone 13")),
+                             temp.filePath(QStringLiteral("sources/iPhone 14"))});
+    waitForImport();
+    EXPECT_TRUE(offThread.isEmpty()) << offThread.join(u' ').toStdString() << " came from another thread";
+    EXPECT_TRUE(afterImport.isEmpty())
+        << afterImport.join(u' ').toStdString() << " came after the import ended";
+    EXPECT_EQ(model->importSummary(), QStringLiteral("3 枚のベゼルを追加しました（2 機種）"));
 }
 
 TEST_F(ImportTest, SecondImportWhileOneRunsIsDropped) {

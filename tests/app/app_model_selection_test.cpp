@@ -144,6 +144,39 @@ TEST_F(SuggestionTest, OneSuggestionPerModelOrientationAndTurnPreferringTheFrame
     EXPECT_FALSE(suggestions.first().needsRotation);
 }
 
+TEST_F(AppModelTest, SuggestionsWithoutTheFrameColourKeepTheFirstOfEachModelOrientationAndTurn) {
+    registerBezel(
+        phone(QStringLiteral("15-black.png"), QStringLiteral("iPhone 15"), QStringLiteral("Black")));
+    registerBezel(
+        phone(QStringLiteral("15-silver.png"), QStringLiteral("iPhone 15"), QStringLiteral("Silver")));
+    registerBezel(
+        landscapePhone(QStringLiteral("15-land.png"), QStringLiteral("iPhone 15"), QStringLiteral("Silver")));
+    registerBezel({QStringLiteral("13-gold.png"),
+                   QStringLiteral("iPhone 13"),
+                   BezelOrientation::portrait,
+                   QStringLiteral("Gold"),
+                   std::nullopt,
+                   {300, 600},
+                   {20, 20, 260, 400}});
+    start();
+    model->setSelectedBezelFile(QStringLiteral("13-gold.png"));
+    loadScreenshot({500, 1000});
+    ASSERT_EQ(model->selectedBezelFile(), QStringLiteral("13-gold.png"));
+
+    // Both portrait frames fit as they are; neither has the Gold of the frame in use.
+    const auto portrait = std::find_if(model->bezels().begin(), model->bezels().end(), [](const Bezel &b) {
+        return b.bezelFile == QStringLiteral("15-black.png") ||
+               b.bezelFile == QStringLiteral("15-silver.png");
+    });
+    ASSERT_NE(portrait, model->bezels().end());
+    const QList<AspectMatcher::Suggestion> suggestions = model->suggestedBezels();
+    ASSERT_EQ(suggestions.size(), 2) << "one per model, orientation and turn";
+    EXPECT_EQ(suggestions[0].bezel.bezelFile, portrait->bezelFile) << "the first in list order is kept";
+    EXPECT_FALSE(suggestions[0].needsRotation);
+    EXPECT_EQ(suggestions[1].bezel.bezelFile, QStringLiteral("15-land.png"));
+    EXPECT_TRUE(suggestions[1].needsRotation) << "the landscape frame fits the screenshot turned";
+}
+
 TEST_F(SuggestionTest, MatchingScreenshotHasNoSuggestions) {
     loadScreenshot({260, 400});
     EXPECT_EQ(model->aspectMatches(), true);
