@@ -153,7 +153,7 @@ void installShipped(const BezelLibrary &library, const QString &folder, const QS
 
 } // namespace
 
-BezelLibraryError::BezelLibraryError(Case errorCase) : Error(describe(errorCase)), case_(errorCase) {}
+BezelLibraryError::BezelLibraryError(Case errorCase) : CaseError(errorCase, describe(errorCase)) {}
 
 BezelLibrary::BezelLibrary(const std::optional<QString> &appDirectory) {
     if (appDirectory) {

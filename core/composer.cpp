@@ -7,7 +7,7 @@
 #include <cmath>
 
 ComposeError::ComposeError(Case errorCase)
-    : Error(QStringLiteral("合成用のグラフィックスコンテキストを作れませんでした")), case_(errorCase) {}
+    : CaseError(errorCase, QStringLiteral("合成用のグラフィックスコンテキストを作れませんでした")) {}
 
 namespace Composer {
 

@@ -8,10 +8,9 @@
 #include <QSaveFile>
 
 ImageFileError::ImageFileError(Case errorCase)
-    : Error(errorCase == Case::cannotDecode
-                ? QStringLiteral("画像を読み込めませんでした（PNG / JPEG のみ対応）")
-                : QStringLiteral("PNG の書き出しに失敗しました")),
-      case_(errorCase) {}
+    : CaseError(errorCase, errorCase == Case::cannotDecode
+                               ? QStringLiteral("画像を読み込めませんでした（PNG / JPEG のみ対応）")
+                               : QStringLiteral("PNG の書き出しに失敗しました")) {}
 
 namespace ImageFile {
 
