@@ -105,6 +105,17 @@ std::optional<Bezel> loadSidecar(const QString &path) {
     }
 }
 
+// Frame.png and Frame.PNG are two files on a case-sensitive disk but share the sidecar Frame.json;
+// a name whose sidecar already describes another stored image would replace that bezel's record.
+bool sidecarDescribesAnotherImage(const QString &folder, const QString &fileName) {
+    const QString sidecar = folder + QLatin1Char('/') + withoutExtension(fileName) + QStringLiteral(".json");
+    if (!QFileInfo::exists(sidecar))
+        return false;
+    const std::optional<Bezel> owner = loadSidecar(sidecar);
+    return owner && owner->bezelFile != fileName && isPlainFileName(owner->bezelFile) &&
+           QFileInfo::exists(folder + QLatin1Char('/') + owner->bezelFile);
+}
+
 bool sameKind(const Bezel &bezel, const std::optional<QString> &model, const std::optional<QString> &color,
               const std::optional<QString> &variant) {
     return Text::equal(bezel.model, model) && Text::equal(bezel.color, color) &&
@@ -345,8 +356,13 @@ void BezelLibrary::ensureDirectories() const {
 QString BezelLibrary::uniqueFileName(const QString &fileName) const {
     const QString base = withoutExtension(fileName);
     const QString extension = extensionOf(fileName);
+    const QString folder = bezelsDirectory();
+    const auto taken = [&](const QString &candidate) {
+        return QFileInfo::exists(folder + QLatin1Char('/') + candidate) ||
+               sidecarDescribesAnotherImage(folder, candidate);
+    };
     QString candidate = fileName;
-    for (int n = 2; QFileInfo::exists(bezelsDirectory() + QLatin1Char('/') + candidate); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + extension;
     return candidate;
 }
