@@ -69,14 +69,16 @@ FileError systemError(const std::error_code &code) {
     return FileError(QString::fromStdString(code.message()));
 }
 
+// A failure part way through the listing is reported like one at its start, as a FileError,
+// never as the standard library's own exception.
 QStringList folderEntries(const QString &folder) {
     std::error_code code;
-    std::filesystem::directory_iterator entries(fsPath(folder), code);
+    QStringList names;
+    for (std::filesystem::directory_iterator entry(fsPath(folder), code);
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
+        names.append(QString::fromStdString(entry->path().filename().string()));
     if (code)
         throw systemError(code);
-    QStringList names;
-    for (const auto &entry : entries)
-        names.append(QString::fromStdString(entry.path().filename().string()));
     return names;
 }
 
