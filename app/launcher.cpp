@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +25,37 @@ void writeLine(std::FILE *stream, const QString &line) {
     std::fflush(stream);
 }
 
+// Standard error is to carry only the program's own warnings and errors, but the image libraries
+// write their own complaints about a damaged file there (libpng straight to the descriptor, Qt
+// through its messages). The program's lines go to a copy of the stream, the descriptor itself to
+// /dev/null. When any step fails, everything simply stays on standard error.
+std::FILE *programErrorStream() {
+    const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return stderr;
+    std::FILE *const stream = ::fdopen(copy, "w");
+    if (!stream) {
+        ::close(copy);
+        return stderr;
+    }
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) {
+        std::fclose(stream);
+        return stderr;
+    }
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    return stream;
+}
+
 int runCommandLine(int argc, char **argv, const QStringList &arguments) {
+    std::FILE *const errors = programErrorStream();
     // A core application only, for the image plugins; no window system is touched.
     const QCoreApplication core(argc, argv);
     const BezelLibrary library;
     return HeadlessExport::runCommandLine(
         arguments, library, [](const QString &line) { writeLine(stdout, line); },
-        [](const QString &line) { writeLine(stderr, line); });
+        [errors](const QString &line) { writeLine(errors, line); });
 }
 
 int runWindow(int argc, char **argv) {

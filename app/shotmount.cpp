@@ -14,12 +14,23 @@
 namespace {
 
 constexpr QSize preferredWindowSize(1240, 820);
+constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256, 512};
 
 // Without a desktop session Qt finds no icon theme; Debian's standard theme fills the gaps.
 void useStandardIconThemeAsFallback() {
     const QString fallback = QIcon::fallbackThemeName();
     if (fallback.isEmpty() || fallback == QStringLiteral("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+// The installed theme icon when there is one; otherwise the renditions compiled into the
+// executable. Code linked without them (the tests) simply gets an empty icon.
+QIcon applicationIcon() {
+    QIcon fallback;
+    for (const int size : iconSizes)
+        fallback.addFile(QStringLiteral(":/icons/%1x%1/com.pavilo.Shotmount.png").arg(size),
+                         QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("com.pavilo.Shotmount"), fallback);
 }
 
 } // namespace
@@ -44,6 +55,9 @@ AppModel &Shotmount::model() {
 ContentView &Shotmount::openWindow() {
     if (!window_) {
         useStandardIconThemeAsFallback();
+        // Before the window exists: Wayland takes the app id from it when the window is created.
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.pavilo.Shotmount"));
+        QApplication::setWindowIcon(applicationIcon());
         window_ = std::make_unique<ContentView>(model());
         services_->setWindow(window_.get());
         QSize size = preferredWindowSize;

@@ -3,36 +3,26 @@
 
 #include "text.h"
 
+namespace {
+
+struct CaseTexts {
+    QStringView rawValue;
+    QStringView label;
+};
+
+// In the order of DeviceCategory::Value.
+constexpr CaseTexts caseTexts[] = {
+    {u"iPhone", u"iPhone"}, {u"iPad", u"iPad"}, {u"mac", u"Mac"}, {u"watch", u"Watch"}, {u"other", u"その他"},
+};
+
+} // namespace
+
 QString DeviceCategory::rawValue() const {
-    switch (value_) {
-    case iPhone:
-        return QStringLiteral("iPhone");
-    case iPad:
-        return QStringLiteral("iPad");
-    case mac:
-        return QStringLiteral("mac");
-    case watch:
-        return QStringLiteral("watch");
-    case other:
-        break;
-    }
-    return QStringLiteral("other");
+    return caseTexts[value_].rawValue.toString();
 }
 
 QString DeviceCategory::label() const {
-    switch (value_) {
-    case iPhone:
-        return QStringLiteral("iPhone");
-    case iPad:
-        return QStringLiteral("iPad");
-    case mac:
-        return QStringLiteral("Mac");
-    case watch:
-        return QStringLiteral("Watch");
-    case other:
-        break;
-    }
-    return QStringLiteral("その他");
+    return caseTexts[value_].label.toString();
 }
 
 QString DeviceCategory::shortName(const QString &modelName) const {

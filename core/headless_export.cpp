@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <exception>
 #include <future>
 
 namespace HeadlessExport {
@@ -118,6 +119,27 @@ QImage bezelImage(const BezelLibrary &library, const BezelSelection &selection) 
     return ImageRotation::rotate(image, selection.rotation()).value_or(image);
 }
 
+// A bezel image loaded while the screenshot decodes. Its failure is held back so that what comes
+// before it (an unreadable screenshot, the aspect warning) is still reported first.
+struct EarlyBezelImage {
+    QImage image;
+    std::exception_ptr failure;
+};
+
+EarlyBezelImage loadEarly(const BezelLibrary &library, const BezelSelection &selection) {
+    try {
+        return {bezelImage(library, selection), nullptr};
+    } catch (...) {
+        return {QImage(), std::current_exception()};
+    }
+}
+
+QImage taken(const EarlyBezelImage &early) {
+    if (early.failure)
+        std::rethrow_exception(early.failure);
+    return early.image;
+}
+
 QString outputPath(const ExportRequest &request, const QString &currentDirectory, const Bezel &bezel,
                    const std::optional<ExportRequest::Canvas> &canvas) {
     const QDir directory(currentDirectory);
@@ -205,33 +227,39 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
             const LineSink &warn) {
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
     // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
+    // The header is read before that thread starts: its first decode sets the image readers'
+    // process-wide allocation limit. Only a regular file can be read twice; a pipe such as
+    // /dev/stdin is left to the one decode.
+    const QSize stated =
+        QFileInfo(request.screenshot).isFile() ? QImageReader(request.screenshot).size() : QSize();
     const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
     const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
-    const QSize stated = QImageReader(request.screenshot).size();
     std::optional<BezelModelGroup> group;
     std::optional<BezelSelection> selection;
-    QImage image;
-    const auto choose = [&](QSize size) {
-        selection = selectionFor(*group, request, size);
-        image = bezelImage(library, *selection);
-    };
+    std::optional<EarlyBezelImage> early;
     try {
         const QList<BezelModelGroup> groups = libraryGroups(library);
         if (groups.isEmpty())
             fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
         group = selectGroup(request.model, groups);
-        choose(stated.isValid() ? stated : decoded().size());
+        if (stated.isValid()) {
+            selection = selectionFor(*group, request, stated);
+            early = loadEarly(library, *selection);
+        }
     } catch (...) {
         decoded(); // an unreadable screenshot is still the first failure reported
         throw;
     }
     const QImage screenshot = decoded();
-    if (stated.isValid() && screenshot.size() != stated)
-        choose(screenshot.size()); // a header that told another size than the picture has
+    if (screenshot.size() != stated) { // no size in the header, or not the picture's own
+        selection = selectionFor(*group, request, screenshot.size());
+        early.reset();
+    }
     const Bezel bezel = selection->resolved();
     if (!AspectMatcher::matches(screenshot.width(), screenshot.height(), bezel.aperture))
         warn(QStringLiteral("スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（") +
              bezel.modelName() + QStringLiteral("）"));
+    const QImage image = early ? taken(*early) : bezelImage(library, *selection);
     const ComposeSettings settings{request.background};
     const ScreenCrop crop = request.fill ? ScreenCrop::fill : ScreenCrop::fit;
     std::optional<ExportRequest::Canvas> canvas;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +291,28 @@ TEST_F(HeadlessExportTest, NamesTheOutputAfterScreenshotAndModel) {
     EXPECT_TRUE(QFile::exists(result.out.value(0)));
 }
 
+// A screenshot piped in (--export /dev/stdin) can be read only once.
+TEST_F(HeadlessExportTest, ReadsAScreenshotFromAPipe) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    QFile png(screenshot(QStringLiteral("shot.png"), QSize(1206, 2622)));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    // Small enough for the pipe's buffer, so it is written whole before anything reads.
+    ASSERT_EQ(::write(ends[1], bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(ends[1]);
+
+    const CommandLineRun result =
+        run({QStringLiteral("--export"), QStringLiteral("/proc/self/fd/%1").arg(ends[0]),
+             QStringLiteral("--output"), QStringLiteral("framed.png")});
+    ::close(ends[0]);
+
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("framed.png"))});
+    EXPECT_TRUE(result.err.isEmpty()) << lines(result.err);
+}
+
 TEST_F(HeadlessExportTest, WritesAndReplacesTheGivenOutput) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     screenshot(QStringLiteral("shot.png"), QSize(1206, 2622));
@@ -404,17 +427,33 @@ TEST_F(HeadlessExportTest, AnEmptyLibraryCannotExport) {
                   QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
 }
 
-TEST_F(HeadlessExportTest, OtherErrorsPassThroughWithTheirOwnDescription) {
+// The bezel image is decoded beside the screenshot, yet its failure is still reported in turn:
+// after the aspect warning, with the image loader's own description.
+TEST_F(HeadlessExportTest, ADamagedBezelImageFailsWithItsOwnDescriptionAfterAnyWarning) {
     const Bezel bezel =
         addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
-    screenshot(QStringLiteral("shot.png"), QSize(1206, 2622));
     QFile image(library.imageURL(bezel));
     ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
     image.write("damaged");
     image.close();
-
-    expectFailure({QStringLiteral("--export"), QStringLiteral("shot.png")},
-                  ImageFileError(ImageFileError::Case::cannotDecode).description());
+    const QString error =
+        QStringLiteral("エラー: ") + ImageFileError(ImageFileError::Case::cannotDecode).description();
+    const QString warning = QStringLiteral(
+        "警告: スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（iPhone 16）");
+    const struct {
+        QSize screenshot;
+        QStringList err;
+    } cases[] = {
+        {QSize(1206, 2622), {error}},
+        {QSize(1000, 1000), {warning, error}},
+    };
+    for (const auto &c : cases) {
+        screenshot(QStringLiteral("shot.png"), c.screenshot);
+        const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("shot.png")});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err) << lines(result.err);
+        EXPECT_TRUE(result.out.isEmpty()) << lines(result.out);
+    }
 }
 
 TEST_F(HeadlessExportTest, ListsModelsWithOrientationsColoursAndVariants) {

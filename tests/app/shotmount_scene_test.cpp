@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// Desktop integration of the window face.
+#include "app_model.h"
+#include "content_view.h"
+#include "shotmount.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ShotmountSceneDesktop, NamesItsDesktopEntryBeforeTheWindowAppears) {
+    QGuiApplication::setDesktopFileName(QString());
+    Shotmount scene;
+    scene.openWindow();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.pavilo.Shotmount"))
+        << "the desktop matches the window to its launcher entry and icon by this id";
+}
+
+} // namespace
