@@ -9,10 +9,9 @@
 #include <vector>
 
 BezelDetectorError::BezelDetectorError(Case errorCase)
-    : Error(errorCase == Case::cannotReadPixels
-                ? QStringLiteral("ベゼル画像のピクセルを読み取れませんでした")
-                : QStringLiteral("画面領域（枠で囲まれた透明部分）が見つかりませんでした")),
-      case_(errorCase) {}
+    : CaseError(errorCase, errorCase == Case::cannotReadPixels
+                               ? QStringLiteral("ベゼル画像のピクセルを読み取れませんでした")
+                               : QStringLiteral("画面領域（枠で囲まれた透明部分）が見つかりませんでした")) {}
 
 namespace BezelDetector {
 

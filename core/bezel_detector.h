@@ -6,18 +6,11 @@
 
 #include <QImage>
 
-class BezelDetectorError : public Error {
+enum class BezelDetectorErrorCase { cannotReadPixels, noScreenRegion };
+
+class BezelDetectorError : public CaseError<BezelDetectorErrorCase> {
 public:
-    enum class Case { cannotReadPixels, noScreenRegion };
-
     explicit BezelDetectorError(Case errorCase);
-    Case errorCase() const { return case_; }
-    friend bool operator==(const BezelDetectorError &a, const BezelDetectorError &b) {
-        return a.case_ == b.case_;
-    }
-
-private:
-    Case case_;
 };
 
 // Finds a bezel's screen window: the transparent region enclosed by the opaque frame.

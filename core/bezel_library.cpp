@@ -69,14 +69,16 @@ FileError systemError(const std::error_code &code) {
     return FileError(QString::fromStdString(code.message()));
 }
 
+// A failure part way through the listing is reported like one at its start, as a FileError,
+// never as the standard library's own exception.
 QStringList folderEntries(const QString &folder) {
     std::error_code code;
-    std::filesystem::directory_iterator entries(fsPath(folder), code);
+    QStringList names;
+    for (std::filesystem::directory_iterator entry(fsPath(folder), code);
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
+        names.append(QString::fromStdString(entry->path().filename().string()));
     if (code)
         throw systemError(code);
-    QStringList names;
-    for (const auto &entry : entries)
-        names.append(QString::fromStdString(entry.path().filename().string()));
     return names;
 }
 
@@ -103,6 +105,17 @@ std::optional<Bezel> loadSidecar(const QString &path) {
     } catch (const Error &) {
         return std::nullopt;
     }
+}
+
+// Frame.png and Frame.PNG are two files on a case-sensitive disk but share the sidecar Frame.json;
+// a name whose sidecar already describes another stored image would replace that bezel's record.
+bool sidecarDescribesAnotherImage(const QString &folder, const QString &fileName) {
+    const QString sidecar = folder + QLatin1Char('/') + withoutExtension(fileName) + QStringLiteral(".json");
+    if (!QFileInfo::exists(sidecar))
+        return false;
+    const std::optional<Bezel> owner = loadSidecar(sidecar);
+    return owner && owner->bezelFile != fileName && isPlainFileName(owner->bezelFile) &&
+           QFileInfo::exists(folder + QLatin1Char('/') + owner->bezelFile);
 }
 
 bool sameKind(const Bezel &bezel, const std::optional<QString> &model, const std::optional<QString> &color,
@@ -153,7 +166,7 @@ void installShipped(const BezelLibrary &library, const QString &folder, const QS
 
 } // namespace
 
-BezelLibraryError::BezelLibraryError(Case errorCase) : Error(describe(errorCase)), case_(errorCase) {}
+BezelLibraryError::BezelLibraryError(Case errorCase) : CaseError(errorCase, describe(errorCase)) {}
 
 BezelLibrary::BezelLibrary(const std::optional<QString> &appDirectory) {
     if (appDirectory) {
@@ -345,8 +358,13 @@ void BezelLibrary::ensureDirectories() const {
 QString BezelLibrary::uniqueFileName(const QString &fileName) const {
     const QString base = withoutExtension(fileName);
     const QString extension = extensionOf(fileName);
+    const QString folder = bezelsDirectory();
+    const auto taken = [&](const QString &candidate) {
+        return QFileInfo::exists(folder + QLatin1Char('/') + candidate) ||
+               sidecarDescribesAnotherImage(folder, candidate);
+    };
     QString candidate = fileName;
-    for (int n = 2; QFileInfo::exists(bezelsDirectory() + QLatin1Char('/') + candidate); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + extension;
     return candidate;
 }

@@ -12,18 +12,11 @@
 #include <functional>
 #include <optional>
 
-class BezelLibraryError : public Error {
+enum class BezelLibraryErrorCase { notPNG, notFound, unsafeBezelFile };
+
+class BezelLibraryError : public CaseError<BezelLibraryErrorCase> {
 public:
-    enum class Case { notPNG, notFound, unsafeBezelFile };
-
     explicit BezelLibraryError(Case errorCase);
-    Case errorCase() const { return case_; }
-    friend bool operator==(const BezelLibraryError &a, const BezelLibraryError &b) {
-        return a.case_ == b.case_;
-    }
-
-private:
-    Case case_;
 };
 
 // The user's bezels on disk: one flat folder of PNGs, each with a JSON sidecar of the same base

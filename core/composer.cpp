@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
 
+#include "smooth_scaling.h"
+
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
 
 ComposeError::ComposeError(Case errorCase)
-    : Error(QStringLiteral("合成用のグラフィックスコンテキストを作れませんでした")), case_(errorCase) {}
+    : CaseError(errorCase, QStringLiteral("合成用のグラフィックスコンテキストを作れませんでした")) {}
 
 namespace Composer {
 
@@ -38,14 +40,7 @@ void drawSmoothly(QPainter &painter, const QImage &image, const QRectF &target) 
     }
     const QSize size(std::max(1, int(std::lround(device.width()))),
                      std::max(1, int(std::lround(device.height()))));
-    // Smooth scaling keeps a palette or one-bit image in its format and dithers the averaged
-    // colours back onto the palette; scale full-colour pixels instead.
-    const QImage source =
-        image.depth() >= 32
-            ? image
-            : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                            : QImage::Format_RGB32);
-    painter.drawImage(target, source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawImage(target, SmoothScaling::scaled(image, size));
 }
 
 void prepare(QPainter &painter) {

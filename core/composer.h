@@ -9,16 +9,11 @@
 
 #include <QImage>
 
-class ComposeError : public Error {
+enum class ComposeErrorCase { contextCreationFailed, imageCreationFailed };
+
+class ComposeError : public CaseError<ComposeErrorCase> {
 public:
-    enum class Case { contextCreationFailed, imageCreationFailed };
-
     explicit ComposeError(Case errorCase);
-    Case errorCase() const { return case_; }
-    friend bool operator==(const ComposeError &a, const ComposeError &b) { return a.case_ == b.case_; }
-
-private:
-    Case case_;
 };
 
 // Renders background, clipped screenshot and bezel into a new sRGB image.

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <utility>
 
 // Base of every failure the program reports. description() is the text shown to the user.
 class Error : public std::exception {
@@ -27,4 +28,20 @@ public:
 class JsonError : public Error {
 public:
     using Error::Error;
+};
+
+// A failure told apart by one case of an enumeration, reached as XError::Case; two failures of
+// one class are equal when their cases are. The concrete class supplies each case's text.
+template <typename CaseType> class CaseError : public Error {
+public:
+    using Case = CaseType;
+
+    Case errorCase() const { return case_; }
+    friend bool operator==(const CaseError &a, const CaseError &b) { return a.case_ == b.case_; }
+
+protected:
+    CaseError(Case errorCase, QString description) : Error(std::move(description)), case_(errorCase) {}
+
+private:
+    Case case_;
 };

@@ -2,16 +2,16 @@
 #include "image_file.h"
 
 #include "png_encoder.h"
+#include "smooth_scaling.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QSaveFile>
 
 ImageFileError::ImageFileError(Case errorCase)
-    : Error(errorCase == Case::cannotDecode
-                ? QStringLiteral("画像を読み込めませんでした（PNG / JPEG のみ対応）")
-                : QStringLiteral("PNG の書き出しに失敗しました")),
-      case_(errorCase) {}
+    : CaseError(errorCase, errorCase == Case::cannotDecode
+                               ? QStringLiteral("画像を読み込めませんでした（PNG / JPEG のみ対応）")
+                               : QStringLiteral("PNG の書き出しに失敗しました")) {}
 
 namespace ImageFile {
 
@@ -73,12 +73,21 @@ std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
     const QSize size = reader.size();
     if (!size.isValid() || !withinLimit(reader))
         return std::nullopt;
-    // The scaled size is in stored orientation; the longer side stays the longer one after
-    // the orientation tag turns the picture, so the limit holds either way.
-    reader.setScaledSize(size.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const auto limited = [maxPixel](QSize from) {
+        return from.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    };
+    // The reader reduces in the stored layout, which dithers a palette image onto a fixed palette;
+    // such images are decoded whole and reduced in full colour. The scaled size is in stored
+    // orientation; the longer side stays the longer one after the orientation tag turns the
+    // picture, so the limit holds either way.
+    const bool readerScales = SmoothScaling::isFullColour(reader.imageFormat());
+    if (readerScales)
+        reader.setScaledSize(limited(size));
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
+    if (!readerScales)
+        image = SmoothScaling::scaled(image, limited(image.size()));
     return image;
 }
 

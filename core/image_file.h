@@ -8,16 +8,11 @@
 #include <QString>
 #include <optional>
 
-class ImageFileError : public Error {
+enum class ImageFileErrorCase { cannotDecode, cannotWrite };
+
+class ImageFileError : public CaseError<ImageFileErrorCase> {
 public:
-    enum class Case { cannotDecode, cannotWrite };
-
     explicit ImageFileError(Case errorCase);
-    Case errorCase() const { return case_; }
-    friend bool operator==(const ImageFileError &a, const ImageFileError &b) { return a.case_ == b.case_; }
-
-private:
-    Case case_;
 };
 
 // Every image that enters or leaves the program passes through here.

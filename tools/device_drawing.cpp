@@ -121,6 +121,37 @@ void drawButton(QPainter &painter, const QRectF &r, const Finish &finish, Qt::Or
     painter.setPen(Qt::NoPen);
 }
 
+// A device drawn as one slab: its body with the screen inset into it, on a transparent canvas
+// with room around the body for what stands out of its edges.
+struct Slab {
+    QRectF body;
+    QRectF screen;
+    QImage image;
+};
+
+Slab slab(QSize screen, int inset, int marginX, int marginY) {
+    const QRectF body(marginX, marginY, screen.width() + 2 * inset, screen.height() + 2 * inset);
+    return {body, QRectF(marginX + inset, marginY + inset, screen.width(), screen.height()),
+            transparentCanvas(int(body.width()) + 2 * marginX, int(body.height()) + 2 * marginY)};
+}
+
+void startPainting(QPainter &painter, QImage &image) {
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+}
+
+// The metal band, the cover glass inside it and the screen cut out of the glass; returns the glass.
+QRectF drawFace(QPainter &painter, const Slab &slab, double screenRadius, double inset, double band,
+                const Finish &finish) {
+    const double bodyRadius = screenRadius + inset;
+    drawMetalBody(painter, slab.body, bodyRadius, band, finish);
+    const QRectF face = slab.body.adjusted(band, band, -band, -band);
+    drawGlass(painter, roundedPath(face, bodyRadius - band), face);
+    clearScreen(painter, roundedPath(slab.screen, screenRadius));
+    return face;
+}
+
 Aperture uniformAperture(const QRectF &screen, double radius) {
     return Aperture{screen.x(), screen.y(), screen.width(), screen.height(), radius, std::nullopt};
 }
@@ -141,12 +172,10 @@ DrawnBezel phone(QSize screen, double screenRadius, const Finish &finish) {
     const int w = screen.width();
     const int glass = qRound(w * 0.03), band = qRound(w * 0.013), knob = qRound(w * 0.008);
     const int inset = glass + band, margin = knob + 2;
-    const QRectF body(margin, margin, w + 2 * inset, screen.height() + 2 * inset);
-    const QRectF screenRect(margin + inset, margin + inset, w, screen.height());
-    QImage image = transparentCanvas(int(body.width()) + 2 * margin, int(body.height()) + 2 * margin);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    Slab device = slab(screen, inset, margin, margin);
+    const QRectF &body = device.body, &screenRect = device.screen;
+    QPainter painter;
+    startPainting(painter, device.image);
 
     const auto sideButton = [&](bool left, double from, double length) {
         const double x = left ? body.left() - knob : body.right() - band;
@@ -158,11 +187,7 @@ DrawnBezel phone(QSize screen, double screenRadius, const Finish &finish) {
     sideButton(true, 0.33, 0.068);  // volume down
     sideButton(false, 0.26, 0.105); // side button
 
-    const double bodyRadius = screenRadius + inset;
-    drawMetalBody(painter, body, bodyRadius, band, finish);
-    const QRectF face = body.adjusted(band, band, -band, -band);
-    drawGlass(painter, roundedPath(face, bodyRadius - band), face);
-    clearScreen(painter, roundedPath(screenRect, screenRadius));
+    drawFace(painter, device, screenRadius, inset, band, finish);
 
     // The camera island floats in the top of the screen, drawn as part of the frame.
     const double islandWidth = qRound(w * 0.31), islandHeight = qRound(w * 0.091);
@@ -171,19 +196,17 @@ DrawnBezel phone(QSize screen, double screenRadius, const Finish &finish) {
     painter.fillPath(roundedPath(island, islandHeight / 2), QColor(3, 3, 4));
     drawLens(painter, QPointF(island.right() - islandHeight / 2, island.center().y()), islandHeight * 0.56);
     painter.end();
-    return {image, uniformAperture(screenRect, screenRadius)};
+    return {device.image, uniformAperture(screenRect, screenRadius)};
 }
 
 DrawnBezel tablet(QSize screen, double screenRadius, const Finish &finish) {
     const int w = screen.width();
     const int glass = qRound(w * 0.045), band = qRound(w * 0.007), knob = qRound(w * 0.004);
     const int inset = glass + band, margin = knob + 2;
-    const QRectF body(margin, margin, w + 2 * inset, screen.height() + 2 * inset);
-    const QRectF screenRect(margin + inset, margin + inset, w, screen.height());
-    QImage image = transparentCanvas(int(body.width()) + 2 * margin, int(body.height()) + 2 * margin);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    Slab device = slab(screen, inset, margin, margin);
+    const QRectF &body = device.body, &screenRect = device.screen;
+    QPainter painter;
+    startPainting(painter, device.image);
 
     // Top button near the right corner, volume buttons high on the right side.
     drawButton(
@@ -196,14 +219,10 @@ DrawnBezel tablet(QSize screen, double screenRadius, const Finish &finish) {
                           body.height() * 0.045),
                    finish, Qt::Horizontal);
 
-    const double bodyRadius = screenRadius + inset;
-    drawMetalBody(painter, body, bodyRadius, band, finish);
-    const QRectF face = body.adjusted(band, band, -band, -band);
-    drawGlass(painter, roundedPath(face, bodyRadius - band), face);
-    clearScreen(painter, roundedPath(screenRect, screenRadius));
+    const QRectF face = drawFace(painter, device, screenRadius, inset, band, finish);
     drawLens(painter, QPointF(body.center().x(), face.top() + glass / 2.0), glass * 0.24);
     painter.end();
-    return {image, uniformAperture(screenRect, screenRadius)};
+    return {device.image, uniformAperture(screenRect, screenRadius)};
 }
 
 DrawnBezel laptop(QSize screen, double screenTopRadius, const Finish &finish) {
@@ -262,12 +281,10 @@ DrawnBezel watch(QSize screen, double screenRadius, const Finish &finish) {
     const int glass = qRound(w * 0.095), band = qRound(w * 0.05);
     const int crown = qRound(w * 0.075), neck = qRound(w * 0.025), knob = qRound(w * 0.02);
     const int inset = glass + band, margin = crown + 2;
-    const QRectF body(margin, 2, w + 2 * inset, screen.height() + 2 * inset);
-    const QRectF screenRect(margin + inset, 2 + inset, w, screen.height());
-    QImage image = transparentCanvas(int(body.width()) + 2 * margin, int(body.height()) + 4);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    Slab device = slab(screen, inset, margin, 2);
+    const QRectF &body = device.body, &screenRect = device.screen;
+    QPainter painter;
+    startPainting(painter, device.image);
 
     // Crown on a short neck, seen side-on: a cylinder shaded top to bottom with its knurling.
     const double crownHeight = qRound(w * 0.24), crownCentre = body.top() + body.height() * 0.3;
@@ -294,13 +311,9 @@ DrawnBezel watch(QSize screen, double screenRadius, const Finish &finish) {
         QRectF(body.right() - band, body.top() + body.height() * 0.5, band + knob, body.height() * 0.2),
         finish, Qt::Horizontal);
 
-    const double bodyRadius = screenRadius + inset;
-    drawMetalBody(painter, body, bodyRadius, band, finish);
-    const QRectF face = body.adjusted(band, band, -band, -band);
-    drawGlass(painter, roundedPath(face, bodyRadius - band), face);
-    clearScreen(painter, roundedPath(screenRect, screenRadius));
+    drawFace(painter, device, screenRadius, inset, band, finish);
     painter.end();
-    return {image, uniformAperture(screenRect, screenRadius)};
+    return {device.image, uniformAperture(screenRect, screenRadius)};
 }
 
 } // namespace DeviceDrawing

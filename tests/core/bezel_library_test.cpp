@@ -154,6 +154,26 @@ TEST_F(BezelLibraryTest, UniqueFileNameCountsUpFromTwo) {
     EXPECT_EQ(library.uniqueFileName(QStringLiteral("Other.png")), QStringLiteral("Other.png"));
 }
 
+TEST_F(BezelLibraryTest, NamesDifferingOnlyInTheCaseOfTheExtensionKeepTheirOwnSidecars) {
+    // Frame.png and Frame.PNG are two files here, but both would be described by Frame.json.
+    const Bezel lower = library.add(writePortraitPNG(in(QStringLiteral("a/Frame.png"))));
+    const Bezel upper = library.add(writeLandscapePNG(in(QStringLiteral("b/Frame.PNG"))));
+    EXPECT_EQ(upper.bezelFile, QStringLiteral("Frame-2.PNG"));
+    EXPECT_EQ(Bezel::load(stored(QStringLiteral("Frame.json"))), lower)
+        << "the first bezel's sidecar was replaced";
+    EXPECT_EQ(library.list().size(), 2);
+
+    const BezelLibrary::ImportResult imported = library.importFolder(in(QStringLiteral("b")));
+    ASSERT_EQ(imported.added.size(), 1) << imported.failed.join(u'\n').toStdString();
+    EXPECT_EQ(imported.added.first().bezelFile, QStringLiteral("Frame-3.PNG"));
+    EXPECT_EQ(library.list().size(), 3);
+
+    // A sidecar whose own image is gone keeps no name.
+    writeSidecar(QStringLiteral("Gone.json"),
+                 bezelRecord(QStringLiteral("Gone.PNG"), QStringLiteral("Gone")));
+    EXPECT_EQ(library.uniqueFileName(QStringLiteral("Gone.png")), QStringLiteral("Gone.png"));
+}
+
 TEST(BezelLibraryNames, DefaultNameDropsTheExtensionThePrefixAndTheSeparators) {
     const std::pair<const char *, const char *> cases[] = {
         {"bezel-iPhone_16-Pro.png", "iPhone 16 Pro"},

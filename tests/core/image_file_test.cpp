@@ -235,6 +235,25 @@ TEST(ImageFile, ThumbnailLimitsTheLongerSide) {
     EXPECT_EQ(ImageFile::thumbnail(path, 0), std::nullopt);
 }
 
+TEST(ImageFile, ThumbnailKeepsTheColoursOfPaletteImages) {
+    // A flat colour below a transparent band, stored with a palette as optimised bezels often are.
+    const QColor blueish(40, 160, 220);
+    QImage flat(1000, 1000, QImage::Format_Indexed8);
+    flat.setColorTable({blueish.rgba(), qRgba(0, 0, 0, 0)});
+    flat.fill(0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 1000; ++x)
+            flat.setPixel(x, y, 1);
+    QTemporaryDir dir;
+    const std::optional<QImage> thumbnail =
+        ImageFile::thumbnail(Fixtures::save(flat, dir.filePath(QStringLiteral("palette.png"))), 200);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_EQ(thumbnail->size(), QSize(200, 200));
+    for (int x = 40; x < 60; ++x)
+        expectPixel(*thumbnail, x, 100, blueish, 2, "flat colour");
+    EXPECT_EQ(qAlpha(thumbnail->pixel(100, 5)), 0) << "transparent band";
+}
+
 TEST(ImageFile, OrientationTagIsAppliedByThumbnailOnly) {
     // Stored 40 x 20, left half red, right half blue; tag 6 asks for a quarter turn clockwise,
     // so upright it is 20 x 40 with red on top.

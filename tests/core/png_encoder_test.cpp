@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace ImagingFixtures;
 
@@ -86,6 +88,52 @@ TEST(PngEncoder, PremultipliedPixelsAreWrittenStraight) {
     const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage back = decoded(PngEncoder::encode(premultiplied));
     EXPECT_TRUE(rgba(back) == rgba(premultiplied.convertToFormat(QImage::Format_ARGB32)));
+}
+
+TEST(PngEncoder, EveryPixelLayoutIsWrittenAsItsEightBitPixels) {
+    const QImage translucent = photoLike(QSize(97, 61), 13, true);
+    const QImage opaque = photoLike(QSize(97, 61), 13);
+    const struct {
+        const char *name;
+        QImage image;
+        int colorType;
+    } cases[] = {
+        {"palette with transparency", translucent.convertToFormat(QImage::Format_Indexed8), 6},
+        {"opaque palette", opaque.convertToFormat(QImage::Format_Indexed8), 2},
+        {"one bit", opaque.convertToFormat(QImage::Format_Mono), 2},
+        {"8-bit grey", opaque.convertToFormat(QImage::Format_Grayscale8), 2},
+        {"16-bit grey", opaque.convertToFormat(QImage::Format_Grayscale16), 2},
+        {"16-bit RGBA", translucent.convertToFormat(QImage::Format_RGBA64), 6},
+        {"16-bit premultiplied RGBA", translucent.convertToFormat(QImage::Format_RGBA64_Premultiplied), 6},
+        {"16-bit RGB", opaque.convertToFormat(QImage::Format_RGBX64), 2},
+        {"packed RGB", opaque.convertToFormat(QImage::Format_RGB888), 2},
+        {"premultiplied RGBA bytes", translucent.convertToFormat(QImage::Format_RGBA8888_Premultiplied), 6},
+        {"RGB32", opaque, 2},
+        {"ARGB32", translucent, 6},
+        {"ARGB32 premultiplied", translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied), 6},
+    };
+    for (const auto &c : cases) {
+        const QByteArray png = PngEncoder::encode(c.image);
+        const std::optional<PngHeader> header = pngHeader(png);
+        ASSERT_TRUE(header) << c.name << ": not a PNG";
+        EXPECT_EQ(header->bitDepth, 8) << c.name;
+        EXPECT_EQ(header->colorType, c.colorType) << c.name << ": alpha channel written wrongly";
+        expectReadBackEverywhere(c.image, png, c.name);
+    }
+}
+
+TEST(PngEncoder, EncodesRunningAtOnceGiveTheSameFile) {
+    // Each encode spreads its bands over all cores; several at once must not share any state.
+    const QImage image = photoLike(QSize(1501, 1203), 3, true);
+    const QByteArray alone = PngEncoder::encode(image);
+    std::vector<QByteArray> results(6);
+    std::vector<std::thread> threads;
+    for (QByteArray &result : results)
+        threads.emplace_back([&image, &result] { result = PngEncoder::encode(image); });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_TRUE(results[i] == alone) << "encode " << i << " running alongside others differs";
 }
 
 TEST(PngEncoder, RowsLikeTheOneAboveAreFilteredUp) {
