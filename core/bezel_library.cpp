@@ -50,10 +50,12 @@ bool hasPNGExtension(const QString &path) {
 }
 
 // A sidecar names its image by a bare file name in the bezel folder. Anything else (a path, or a
-// name that leaves the folder) would let an edited sidecar point remove() at an arbitrary file.
+// name that leaves the folder) would let an edited sidecar point remove() at an arbitrary file;
+// a ".json" name would make it remove another bezel's sidecar.
 bool isPlainFileName(const QString &bezelFile) {
     return !bezelFile.isEmpty() && bezelFile != QLatin1String(".") && bezelFile != QLatin1String("..") &&
-           !bezelFile.contains(QLatin1Char('/')) && !bezelFile.contains(QChar(0));
+           !bezelFile.contains(QLatin1Char('/')) && !bezelFile.contains(QChar(0)) &&
+           extensionOf(bezelFile).toLower() != QLatin1String("json");
 }
 
 void requirePlainFileName(const Bezel &bezel) {

@@ -399,7 +399,8 @@ TEST_F(BezelLibraryTest, ABezelFileThatIsNotAPlainFileNameIsRefused) {
                               QStringLiteral("../../victim.png"),
                               QStringLiteral("sub/Frame.png"),
                               victim,
-                              QStringLiteral("Frame") + QChar(0) + QStringLiteral(".png")};
+                              QStringLiteral("Frame") + QChar(0) + QStringLiteral(".png"),
+                              QStringLiteral("Other.JSON")};
     for (const QString &file : unsafe) {
         SCOPED_TRACE(file.toStdString());
         const Bezel bezel = bezelRecord(file, QStringLiteral("Evil"));
@@ -417,7 +418,10 @@ TEST_F(BezelLibraryTest, ABezelFileThatIsNotAPlainFileNameIsRefused) {
     writeSidecar(QStringLiteral("evil.json"),
                  bezelRecord(QStringLiteral("../../victim.png"), QStringLiteral("Evil")));
     writeSidecar(QStringLiteral("absolute.json"), bezelRecord(victim, QStringLiteral("Evil")));
-    EXPECT_TRUE(library.list().isEmpty()) << "sidecars pointing outside the folder are not listed";
+    writeSidecar(QStringLiteral("sidecar.json"),
+                 bezelRecord(QStringLiteral("evil.json"), QStringLiteral("Evil")));
+    EXPECT_TRUE(library.list().isEmpty())
+        << "sidecars pointing outside the folder or at a sidecar are not listed";
 }
 
 class BundledInstallTest : public BezelLibraryTest {
