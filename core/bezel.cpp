@@ -3,12 +3,12 @@
 
 #include "bezel_naming.h"
 #include "error.h"
+#include "file_system.h"
 #include "json_writer.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -299,9 +299,5 @@ Bezel Bezel::load(const QString &path) {
 }
 
 void Bezel::write(const QString &path) const {
-    const QByteArray bytes = encoded();
-    // QSaveFile replaces the target only on commit, so a failure leaves the old sidecar intact.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(file.errorString());
+    FileSystem::writeAtomically(path, encoded());
 }

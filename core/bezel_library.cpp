@@ -2,6 +2,7 @@
 #include "bezel_library.h"
 
 #include "bezel_detector.h"
+#include "file_system.h"
 #include "image_file.h"
 #include "text.h"
 
@@ -351,10 +352,7 @@ std::optional<QString> BezelLibrary::shippedBezelsDirectory() {
 }
 
 void BezelLibrary::ensureDirectories() const {
-    std::error_code code;
-    std::filesystem::create_directories(fsPath(bezelsDirectory()), code);
-    if (code)
-        throw systemError(code);
+    FileSystem::makeFolder(bezelsDirectory());
 }
 
 QString BezelLibrary::uniqueFileName(const QString &fileName) const {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "image_file.h"
 
+#include "file_system.h"
 #include "png_encoder.h"
 #include "smooth_scaling.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
 
 ImageFileError::ImageFileError(Case errorCase)
     : CaseError(errorCase, errorCase == Case::cannotDecode
@@ -96,9 +96,11 @@ void writePNG(const QImage &image, const QString &path) {
     if (png.isEmpty())
         throw ImageFileError(ImageFileError::Case::cannotWrite);
     // The file appears under its name only once it is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+    try {
+        FileSystem::writeAtomically(path, png);
+    } catch (const FileError &) {
         throw ImageFileError(ImageFileError::Case::cannotWrite);
+    }
 }
 
 } // namespace ImageFile

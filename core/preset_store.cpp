@@ -2,6 +2,7 @@
 #include "preset_store.h"
 
 #include "error.h"
+#include "file_system.h"
 #include "json_writer.h"
 #include "text.h"
 
@@ -10,10 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -33,20 +31,6 @@ QByteArray encode(const QList<Preset> &presets) {
     for (const Preset &preset : presets)
         array.append(preset.toJson());
     return JsonWriter::write(array);
-}
-
-// std::filesystem rather than QDir::mkpath, which does not say why it failed.
-void makeFolder(const QString &path) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error)
-        throw FileError(QString::fromLocal8Bit(error.message()));
-}
-
-void writeAtomically(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(file.errorString());
 }
 
 } // namespace
@@ -86,6 +70,6 @@ QList<Preset> PresetStore::remove(const QString &name) const {
 }
 
 void PresetStore::save(const QList<Preset> &presets) const {
-    makeFolder(QFileInfo(fileURL).absolutePath());
-    writeAtomically(fileURL, encode(presets));
+    FileSystem::makeFolder(QFileInfo(fileURL).absolutePath());
+    FileSystem::writeAtomically(fileURL, encode(presets));
 }
