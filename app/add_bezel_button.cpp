@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "add_bezel_button.h"
 
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,7 +18,7 @@ constexpr int spinnerSpokes = 12;
 AddBezelButton::AddBezelButton(QWidget *parent) : QAbstractButton(parent) {
     setToolTip(QStringLiteral("ベゼル PNG、または機種名のフォルダを追加（ここへドロップでも可）"));
     setAccessibleName(QStringLiteral("追加"));
-    setFont(ViewStyle::captionFont());
+    setFont(WindowStyle::caption(font()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -70,14 +70,15 @@ void AddBezelButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QPen dashes(
-        underMouse() && isEnabled() ? ViewStyle::secondaryColor(this) : ViewStyle::tertiaryColor(this), 1);
+    QPen dashes(underMouse() && isEnabled() ? WindowStyle::secondary(palette())
+                                            : WindowStyle::tertiary(palette()),
+                1);
     dashes.setDashPattern({4, 3});
     painter.setPen(dashes);
-    painter.setBrush(isDown() ? ViewStyle::tertiaryColor(this) : Qt::transparent);
+    painter.setBrush(isDown() ? WindowStyle::tertiary(palette()) : Qt::transparent);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 
-    const QColor color = ViewStyle::secondaryColor(this);
+    const QColor color = WindowStyle::secondary(palette());
     const QString text = label();
     const QFontMetrics metrics(font());
     const int width = glyphSize + gap + metrics.horizontalAdvance(text);

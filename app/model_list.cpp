@@ -4,7 +4,7 @@
 #include "add_bezel_button.h"
 #include "app_model.h"
 #include "model_row.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -93,7 +93,7 @@ void ModelList::paintEvent(QPaintEvent *) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ViewStyle::accentColor(this), 2));
+    painter.setPen(QPen(WindowStyle::accent(palette()), 2));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 

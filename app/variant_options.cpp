@@ -4,7 +4,7 @@
 #include "app_model.h"
 #include "bezel_naming.h"
 #include "segmented_control.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +18,7 @@ QVBoxLayout *block(QWidget *widget, const QString &heading) {
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(ViewStyle::sectionHeader(heading, widget));
+    layout->addWidget(WindowStyle::sectionHeader(heading, widget));
     return layout;
 }
 
@@ -45,9 +45,9 @@ VariantOptions::VariantOptions(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), variantBlock_(new QWidget(this)),
       variantMenu_(menu(QStringLiteral("形態"), variantBlock_)), orientationBlock_(new QWidget(this)),
       orientationControl_(new SegmentedControl(QStringLiteral("向き"), orientationBlock_)),
-      turnedNote_(ViewStyle::note(
+      turnedNote_(WindowStyle::note(
           QStringLiteral("この向きのベゼルは未登録のため、登録されているベゼルを回転して使っています"),
-          ViewStyle::smallCaptionFont(), orientationBlock_)),
+          WindowStyle::smallCaption, orientationBlock_)),
       colorBlock_(new QWidget(this)), colorMenu_(menu(QStringLiteral("フレームの色"), colorBlock_)) {
     block(variantBlock_, QStringLiteral("形態"))->addWidget(variantMenu_);
     QVBoxLayout *orientation = block(orientationBlock_, QStringLiteral("向き"));
