@@ -80,11 +80,11 @@ VariantOptions::VariantOptions(AppModel &model, QWidget *parent)
 void VariantOptions::refresh() {
     const std::optional<BezelModelGroup> group = model_.selectedGroup();
     const std::optional<Bezel> bezel = model_.selectedBezel();
-    setVisible(group && bezel);
     if (!group || !bezel) {
         // Hidden blocks keep no stale choices.
         for (QWidget *blockWidget : {variantBlock_, orientationBlock_, colorBlock_})
             blockWidget->hide();
+        hide();
         return;
     }
 
@@ -108,4 +108,6 @@ void VariantOptions::refresh() {
     const QStringList colors = group->selectableColors(bezel->effectiveOrientation(), bezel->variant);
     fill(colorMenu_, colors, colors, bezel->color.value_or(colors.value(0)));
     colorBlock_->setVisible(colors.size() >= 2);
+    // With nothing to choose the options take no room, not even the section's spacing.
+    setVisible(!variantBlock_->isHidden() || !orientationBlock_->isHidden() || !colorBlock_->isHidden());
 }

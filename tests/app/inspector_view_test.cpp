@@ -172,6 +172,8 @@ TEST_F(InspectorTest, SingleChoiceModelShowsNoOptionBlocksButTheEditButton) {
     QPushButton *edit = part<BezelSection>()->editButton();
     EXPECT_TRUE(shown(edit));
     EXPECT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->y() - part<ModelList>()->geometry().bottom() - 1, 10)
+        << "the empty options must not add a second gap above the edit button";
 
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(model->editingBezel(), model->selectedRegisteredBezel());
