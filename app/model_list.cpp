@@ -4,6 +4,7 @@
 #include "add_bezel_button.h"
 #include "app_model.h"
 #include "model_row.h"
+#include "text.h"
 #include "window_style.h"
 
 #include <QDragEnterEvent>
@@ -72,7 +73,7 @@ void ModelList::rebuildRows() {
 void ModelList::showSelection() {
     const std::optional<Bezel> selected = model_.selectedBezel();
     for (ModelRow *row : rows_)
-        row->setSelected(selected && selected->modelName() == row->group().model);
+        row->setSelected(selected && Text::equal(selected->modelName(), row->group().model));
 }
 
 void ModelList::showImporting() {

@@ -4,12 +4,14 @@
 #include "app_model.h"
 #include "bezel_naming.h"
 #include "segmented_control.h"
+#include "text.h"
 #include "window_style.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -30,13 +32,16 @@ QComboBox *menu(const QString &accessibleName, QWidget *parent) {
     return combo;
 }
 
-// Fills the menu with (label, value) items and shows current, without telling anyone.
+// Fills the menu with (label, value) items and shows current, without telling anyone. The group
+// lists each name in the form it met first, so current is found by canonical equality.
 void fill(QComboBox *combo, const QStringList &labels, const QStringList &values, const QString &current) {
     const QSignalBlocker blocker(combo);
     combo->clear();
     for (qsizetype index = 0; index < labels.size(); ++index)
         combo->addItem(labels[index], values[index]);
-    combo->setCurrentIndex(static_cast<int>(values.indexOf(current)));
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [&current](const QString &value) { return Text::equal(value, current); });
+    combo->setCurrentIndex(found == values.end() ? -1 : static_cast<int>(found - values.begin()));
 }
 
 } // namespace

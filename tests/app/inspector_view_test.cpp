@@ -13,6 +13,7 @@
 #include "number_field.h"
 #include "preset_section.h"
 #include "segmented_control.h"
+#include "text.h"
 #include "transform_section.h"
 #include "values_printers.h"
 #include "variant_options.h"
@@ -206,6 +207,27 @@ TEST_F(InspectorTest, ColourAndVariantMenusChooseThroughTheModel) {
     ASSERT_TRUE(model->selectedBezel());
     EXPECT_EQ(model->selectedBezel()->color, chosen);
     EXPECT_EQ(colors->currentText(), chosen);
+}
+
+TEST_F(InspectorTest, NamesInAnotherUnicodeFormStillShowAsChosen) {
+    // File names written on other systems often arrive decomposed; they name the same model and colour.
+    const QString composed = QStringLiteral("Caf\u00e9 Phone");
+    const QString decomposed = QStringLiteral("Cafe\u0301 Phone");
+    const QString cremeComposed = QStringLiteral("Cr\u00e8me");
+    const QString cremeDecomposed = QStringLiteral("Cre\u0300me");
+    registerBezel(phone(QStringLiteral("a.png"), composed, cremeComposed));
+    registerBezel(phone(QStringLiteral("b.png"), decomposed, QStringLiteral("Black")));
+    registerBezel(phone(QStringLiteral("c.png"), decomposed, cremeDecomposed));
+    open();
+    ASSERT_EQ(rows().size(), 1) << "one model in two forms is one group";
+    QComboBox *colors = part<VariantOptions>()->colorMenu();
+    for (const QString &file : {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}) {
+        model->setSelectedBezelFile(file);
+        ASSERT_TRUE(model->selectedBezel());
+        EXPECT_TRUE(rows().first()->isSelected()) << file.toStdString() << " does not mark its model's row";
+        EXPECT_TRUE(Text::equal(colors->currentText(), *model->selectedBezel()->color))
+            << file.toStdString() << " shows the colour \"" << colors->currentText().toStdString() << '"';
+    }
 }
 
 TEST_F(InspectorTest, VariantBlockListsTheVariantLabels) {
