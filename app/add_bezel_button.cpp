@@ -69,16 +69,19 @@ QSize AddBezelButton::sizeHint() const {
 void AddBezelButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The button is disabled while importing, but the progress it shows is still meant to be
+    // read, so it keeps the colours of an enabled button.
+    QPalette colors = palette();
+    colors.setCurrentColorGroup(QPalette::Active);
 
-    QPen dashes(underMouse() && isEnabled() ? WindowStyle::secondary(palette())
-                                            : WindowStyle::tertiary(palette()),
+    QPen dashes(underMouse() && isEnabled() ? WindowStyle::secondary(colors) : WindowStyle::tertiary(colors),
                 1);
     dashes.setDashPattern({4, 3});
     painter.setPen(dashes);
-    painter.setBrush(isDown() ? WindowStyle::tertiary(palette()) : Qt::transparent);
+    painter.setBrush(isDown() ? WindowStyle::tertiary(colors) : Qt::transparent);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 
-    const QColor color = WindowStyle::secondary(palette());
+    const QColor color = WindowStyle::secondary(colors);
     const QString text = label();
     const QFontMetrics metrics(font());
     const int width = glyphSize + gap + metrics.horizontalAdvance(text);

@@ -358,6 +358,28 @@ TEST_F(InspectorTest, AddButtonShowsTheImportAndIgnoresClicksMeanwhile) {
     EXPECT_EQ(services.bezelMessages.size(), 1) << "a click opens the panel";
 }
 
+// How far the darkest pixel of a picture stands out from the ground it is drawn on.
+int contrast(const QImage &image, const QColor &ground) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return qGray(ground.rgb()) - darkest;
+}
+
+TEST_F(InspectorTest, ImportProgressIsAsLegibleAsTheIdleLabel) {
+    open();
+    AddBezelButton *add = part<ModelList>()->addButton();
+    const QColor ground = add->palette().color(QPalette::Active, QPalette::Window);
+    const int idle = contrast(add->grab().toImage(), ground);
+    add->setImporting(true);
+    add->setProgress(12, 240);
+    const int importing = contrast(add->grab().toImage(), ground);
+    add->setImporting(false);
+    EXPECT_GE(importing, idle * 3 / 5) << "the progress is drawn in the faded colours of a disabled button";
+}
+
 TEST_F(InspectorTest, FolderDragHighlightsTheListAndTextDoesNot) {
     open();
     ModelList *list = part<ModelList>();
