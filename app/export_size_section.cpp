@@ -54,11 +54,15 @@ void ExportSizeSection::fillMenu() {
     items->appendRow(new QStandardItem(QStringLiteral("ベゼルの元サイズ")));
     QFont headerFont = sizeMenu_->font();
     headerFont.setWeight(QFont::DemiBold);
+    QPalette colors = sizeMenu_->palette();
+    colors.setCurrentColorGroup(QPalette::Active);
     for (AppStoreSize::Family family : AppStoreSize::Family::allCases()) {
-        // Family titles group the sizes; they cannot be chosen themselves.
+        // Family titles group the sizes; they cannot be chosen themselves, yet are there to be
+        // read, so they are dimmed like a heading rather than faded like a disabled item.
         auto *header = new QStandardItem(QStringLiteral("App Store Connect · %1").arg(family.rawValue()));
         header->setFlags(Qt::NoItemFlags);
         header->setFont(headerFont);
+        header->setForeground(WindowStyle::secondary(colors));
         items->appendRow(header);
         for (const AppStoreSize &size : AppStoreSize::all()) {
             if (size.family != family)

@@ -17,6 +17,7 @@
 #include "transform_section.h"
 #include "values_printers.h"
 #include "variant_options.h"
+#include "window_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -493,6 +494,8 @@ TEST_F(InspectorTest, ExportSizeMenuGroupsTheSizesByFamily) {
         if (!(items->item(row)->flags() & Qt::ItemIsSelectable)) {
             headers.append(menu->itemText(row));
             EXPECT_FALSE(menu->itemData(row).isValid());
+            EXPECT_EQ(items->item(row)->foreground().color(), WindowStyle::secondary(menu->palette()))
+                << "a family title is a heading to read, not a faded disabled item";
         } else {
             ++sizes;
         }
