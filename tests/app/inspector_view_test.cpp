@@ -29,12 +29,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -543,6 +545,31 @@ TEST_F(InspectorTest, ExportInformationDescribesThePlacement) {
 
     Q_EMIT exportSize->sizeMenu()->activated(0);
     EXPECT_FALSE(shown(exportSize->information()));
+}
+
+TEST_F(InspectorTest, WheelOverAMenuOrTheSliderScrollsTheColumnInstead) {
+    open();
+    model->setBackgroundKind(BackgroundKind::gradient);
+    view->resize(300, 200);
+    QApplication::processEvents();
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the column must be taller than the view for this test";
+    const auto wheelDown = [](QWidget *widget) {
+        const QPointF centre = QRectF(widget->rect()).center();
+        QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    };
+
+    QComboBox *sizes = part<ExportSizeSection>()->sizeMenu();
+    wheelDown(sizes);
+    EXPECT_EQ(model->exportSizeID(), std::nullopt) << "the wheel chose an export size";
+    EXPECT_GT(scroll->value(), 0) << "the column did not scroll";
+
+    const int scrolled = scroll->value();
+    wheelDown(part<BackgroundSection>()->angleSlider());
+    EXPECT_EQ(model->gradientAngle(), 90) << "the wheel turned the gradient";
+    EXPECT_GT(scroll->value(), scrolled);
 }
 
 TEST_F(InspectorTest, PresetsStartCollapsedAndListNothingWithoutPresets) {
