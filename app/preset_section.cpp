@@ -17,6 +17,9 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     disclosure_->setText(QStringLiteral("プリセット"));
     disclosure_->setAutoRaise(true);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Flush with the other section headings rather than inset by the tool button's frame.
+    disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
+    disclosure_->setIconSize(QSize(10, 10));
     disclosure_->setFont(WindowStyle::heading(disclosure_->font()));
     QPalette dimmed = disclosure_->palette();
     dimmed.setColor(QPalette::ButtonText, WindowStyle::secondary(palette()));
