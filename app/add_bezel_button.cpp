@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "add_bezel_button.h"
 
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,7 +18,7 @@ constexpr int spinnerSpokes = 12;
 AddBezelButton::AddBezelButton(QWidget *parent) : QAbstractButton(parent) {
     setToolTip(QStringLiteral("ベゼル PNG、または機種名のフォルダを追加（ここへドロップでも可）"));
     setAccessibleName(QStringLiteral("追加"));
-    setFont(ViewStyle::captionFont());
+    setFont(WindowStyle::caption(font()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -69,15 +69,19 @@ QSize AddBezelButton::sizeHint() const {
 void AddBezelButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The button is disabled while importing, but the progress it shows is still meant to be
+    // read, so it keeps the colours of an enabled button.
+    QPalette colors = palette();
+    colors.setCurrentColorGroup(QPalette::Active);
 
-    QPen dashes(
-        underMouse() && isEnabled() ? ViewStyle::secondaryColor(this) : ViewStyle::tertiaryColor(this), 1);
+    QPen dashes(underMouse() && isEnabled() ? WindowStyle::secondary(colors) : WindowStyle::tertiary(colors),
+                1);
     dashes.setDashPattern({4, 3});
     painter.setPen(dashes);
-    painter.setBrush(isDown() ? ViewStyle::tertiaryColor(this) : Qt::transparent);
+    painter.setBrush(isDown() ? WindowStyle::tertiary(colors) : Qt::transparent);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 
-    const QColor color = ViewStyle::secondaryColor(this);
+    const QColor color = WindowStyle::secondary(colors);
     const QString text = label();
     const QFontMetrics metrics(font());
     const int width = glyphSize + gap + metrics.horizontalAdvance(text);

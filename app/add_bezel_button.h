@@ -13,7 +13,6 @@ public:
     explicit AddBezelButton(QWidget *parent = nullptr);
 
     void setImporting(bool importing);
-    bool isImporting() const { return importing_; }
     void setProgress(qint64 done, qint64 total);
     // What the label says right now.
     QString label() const;

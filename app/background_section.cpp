@@ -4,7 +4,7 @@
 #include "app_model.h"
 #include "color_well.h"
 #include "segmented_control.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ QWidget *row(QWidget *parent) {
 // A colour well with its title beside it.
 void addTitledWell(QHBoxLayout *layout, ColorWell *well, QWidget *parent) {
     auto *title = new QLabel(well->accessibleName(), parent);
-    title->setFont(ViewStyle::calloutFont());
+    title->setFont(WindowStyle::callout(title->font()));
     title->setBuddy(well);
     layout->addWidget(title);
     layout->addWidget(well);
@@ -94,12 +94,12 @@ BackgroundSection::BackgroundSection(AppModel &model, QWidget *parent)
     buildSolidRow();
     buildGradientRows();
     transparentNote_ =
-        ViewStyle::note(QStringLiteral("ベゼルの外側は透明で書き出します"), ViewStyle::captionFont(), this);
+        WindowStyle::note(QStringLiteral("ベゼルの外側は透明で書き出します"), WindowStyle::caption, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(ViewStyle::sectionHeader(QStringLiteral("背景"), this));
+    layout->addWidget(WindowStyle::sectionHeader(QStringLiteral("背景"), this));
     layout->addWidget(kindPicker_);
     layout->addWidget(solidRow_);
     layout->addWidget(gradientRows_);
@@ -150,7 +150,7 @@ void BackgroundSection::buildGradientRows() {
     QWidget *angle = row(gradientRows_);
     auto *angleLayout = static_cast<QHBoxLayout *>(angle->layout());
     auto *title = new QLabel(QStringLiteral("角度"), angle);
-    title->setFont(ViewStyle::calloutFont());
+    title->setFont(WindowStyle::callout(title->font()));
     angleSlider_ = new QSlider(Qt::Horizontal, angle);
     angleSlider_->setAccessibleName(QStringLiteral("角度"));
     angleSlider_->setRange(0, 360 * sliderSteps);

@@ -4,7 +4,7 @@
 #include "aperture_overlay.h"
 #include "app_model.h"
 #include "number_field.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -59,10 +59,10 @@ BezelEditorView::BezelEditorView(AppModel &model, const Bezel &bezel, QWidget *p
     setFixedSize(460, 720);
 
     auto *title = new QLabel(QStringLiteral("画面領域の確認"), this);
-    title->setFont(ViewStyle::headlineFont());
-    QLabel *note =
-        ViewStyle::note(QStringLiteral("赤い枠が検出された画面領域です。ズレていれば数値を直してください。"),
-                        ViewStyle::captionFont(), this);
+    title->setFont(WindowStyle::headline(title->font()));
+    QLabel *note = WindowStyle::note(
+        QStringLiteral("赤い枠が検出された画面領域です。ズレていれば数値を直してください。"),
+        WindowStyle::caption, this);
     overlay_ = new ApertureOverlay(this);
     overlay_->setFixedHeight(380);
 
@@ -123,8 +123,8 @@ QWidget *BezelEditorView::buildApertureGrid() {
     height_ = numberField(QStringLiteral("高さ"), owner);
     cornerRadiusCell_ = labelled(cornerRadius_, owner);
     imageSize_ =
-        ViewStyle::note(QStringLiteral("画像 %1×%2px").arg(draft_.imageWidth).arg(draft_.imageHeight),
-                        ViewStyle::captionFont(), owner);
+        WindowStyle::note(QStringLiteral("画像 %1×%2px").arg(draft_.imageWidth).arg(draft_.imageHeight),
+                          WindowStyle::caption, owner);
     imageSize_->setWordWrap(false);
     layout->addWidget(labelled(x_, owner), 0, 0);
     layout->addWidget(labelled(y_, owner), 0, 1);

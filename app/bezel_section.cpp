@@ -5,7 +5,7 @@
 #include "model_list.h"
 #include "segmented_control.h"
 #include "variant_options.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,13 +15,13 @@ BezelSection::BezelSection(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), categoryPicker_(new SegmentedControl(QStringLiteral("種類"), this)),
       modelList_(new ModelList(model, this)), variantOptions_(new VariantOptions(model, this)),
       editButton_(new QPushButton(QStringLiteral("画面領域を編集…"), this)) {
-    editButton_->setFont(ViewStyle::captionFont());
+    editButton_->setFont(WindowStyle::caption(editButton_->font()));
     editButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(ViewStyle::sectionHeader(QStringLiteral("機種"), this));
+    layout->addWidget(WindowStyle::sectionHeader(QStringLiteral("機種"), this));
     layout->addWidget(categoryPicker_);
     layout->addWidget(modelList_);
     layout->addWidget(variantOptions_);

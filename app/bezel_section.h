@@ -22,8 +22,6 @@ public:
     explicit BezelSection(AppModel &model, QWidget *parent = nullptr);
 
     SegmentedControl *categoryPicker() const { return categoryPicker_; }
-    ModelList *modelList() const { return modelList_; }
-    VariantOptions *variantOptions() const { return variantOptions_; }
     QPushButton *editButton() const { return editButton_; }
 
 Q_SIGNALS:

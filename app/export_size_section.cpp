@@ -3,7 +3,7 @@
 
 #include "app_model.h"
 #include "app_store_size.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,10 +14,10 @@
 
 ExportSizeSection::ExportSizeSection(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), sizeMenu_(new QComboBox(this)), information_(new QWidget(this)),
-      placement_(ViewStyle::note(QString(), ViewStyle::smallCaptionFont(), information_)),
-      transparency_(ViewStyle::note(QString(), ViewStyle::smallCaptionFont(), information_)),
-      orientation_(ViewStyle::note(QStringLiteral("ベゼルの向きに合わせて縦横を決めます"),
-                                   ViewStyle::smallCaptionFont(), information_)) {
+      placement_(WindowStyle::note(QString(), WindowStyle::smallCaption, information_)),
+      transparency_(WindowStyle::note(QString(), WindowStyle::smallCaption, information_)),
+      orientation_(WindowStyle::note(QStringLiteral("ベゼルの向きに合わせて縦横を決めます"),
+                                     WindowStyle::smallCaption, information_)) {
     sizeMenu_->setAccessibleName(QStringLiteral("書き出しサイズ"));
     sizeMenu_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     sizeMenu_->setMinimumContentsLength(12);
@@ -34,7 +34,7 @@ ExportSizeSection::ExportSizeSection(AppModel &model, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(ViewStyle::sectionHeader(QStringLiteral("書き出しサイズ"), this));
+    layout->addWidget(WindowStyle::sectionHeader(QStringLiteral("書き出しサイズ"), this));
     layout->addWidget(sizeMenu_);
     layout->addWidget(information_);
 
@@ -54,11 +54,15 @@ void ExportSizeSection::fillMenu() {
     items->appendRow(new QStandardItem(QStringLiteral("ベゼルの元サイズ")));
     QFont headerFont = sizeMenu_->font();
     headerFont.setWeight(QFont::DemiBold);
+    QPalette colors = sizeMenu_->palette();
+    colors.setCurrentColorGroup(QPalette::Active);
     for (AppStoreSize::Family family : AppStoreSize::Family::allCases()) {
-        // Family titles group the sizes; they cannot be chosen themselves.
+        // Family titles group the sizes; they cannot be chosen themselves, yet are there to be
+        // read, so they are dimmed like a heading rather than faded like a disabled item.
         auto *header = new QStandardItem(QStringLiteral("App Store Connect · %1").arg(family.rawValue()));
         header->setFlags(Qt::NoItemFlags);
         header->setFont(headerFont);
+        header->setForeground(WindowStyle::secondary(colors));
         items->appendRow(header);
         for (const AppStoreSize &size : AppStoreSize::all()) {
             if (size.family != family)

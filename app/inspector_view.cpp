@@ -8,7 +8,10 @@
 #include "preset_section.h"
 #include "transform_section.h"
 
+#include <QComboBox>
+#include <QSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(parent) {
     setFixedWidth(300);
@@ -36,4 +39,21 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
 
     connect(bezels, &BezelSection::deleteModelRequested, this, &InspectorView::deleteModelRequested);
     connect(presets, &PresetSection::savePresetRequested, this, &InspectorView::savePresetRequested);
+
+    for (QComboBox *menu : column->findChildren<QComboBox *>())
+        menu->installEventFilter(this);
+    for (QSlider *slider : column->findChildren<QSlider *>())
+        slider->installEventFilter(this);
+}
+
+bool InspectorView::eventFilter(QObject *watched, QEvent *event) {
+    // Scrolling the column must not change the export size or a colour on the way past a menu
+    // or the angle slider under the pointer; the wheel always scrolls the column. (The scroll
+    // area watches its own scroll bars too, and those must keep their wheel.)
+    const bool control = qobject_cast<QComboBox *>(watched) || qobject_cast<QSlider *>(watched);
+    if (control && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }

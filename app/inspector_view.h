@@ -21,4 +21,7 @@ Q_SIGNALS:
     void deleteModelRequested(const BezelModelGroup &group);
     // "現在の設定を保存…" was pressed.
     void savePresetRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -4,7 +4,8 @@
 #include "add_bezel_button.h"
 #include "app_model.h"
 #include "model_row.h"
-#include "view_style.h"
+#include "text.h"
+#include "window_style.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -72,7 +73,7 @@ void ModelList::rebuildRows() {
 void ModelList::showSelection() {
     const std::optional<Bezel> selected = model_.selectedBezel();
     for (ModelRow *row : rows_)
-        row->setSelected(selected && selected->modelName() == row->group().model);
+        row->setSelected(selected && Text::equal(selected->modelName(), row->group().model));
 }
 
 void ModelList::showImporting() {
@@ -93,7 +94,7 @@ void ModelList::paintEvent(QPaintEvent *) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ViewStyle::accentColor(this), 2));
+    painter.setPen(QPen(WindowStyle::accent(palette()), 2));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }
 

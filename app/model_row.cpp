@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "model_row.h"
 
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,7 +30,8 @@ QPixmap fitted(const QImage &image, qreal devicePixelRatio) {
 
 ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidget *parent)
     : QAbstractButton(parent), group_(group), hasThumbnail_(!thumbnail.isNull()), name_(new QLabel(this)),
-      deleteAction_(new QAction(QIcon::fromTheme(QStringLiteral("edit-delete")),
+      deleteAction_(new QAction(WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
+                                                  palette().color(QPalette::WindowText), QSize(16, 16), this),
                                 QStringLiteral("この機種を削除…"), this)) {
     setToolTip(group.model);
     setAccessibleName(group.model);
@@ -46,7 +46,7 @@ ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidge
     picture->setPixmap(fitted(thumbnail, devicePixelRatioF()));
 
     name_->setText(DeviceCategory::of(group.model).shortName(group.model));
-    name_->setFont(ViewStyle::calloutFont());
+    name_->setFont(WindowStyle::callout(name_->font()));
     name_->setWordWrap(true);
     name_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -76,7 +76,7 @@ void ModelRow::setSelected(bool selected) {
 void ModelRow::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = ViewStyle::accentColor(this);
+    const QColor accent = WindowStyle::accent(palette());
     const double lineWidth = selected_ || hasFocus() ? 2 : 1;
     // The border is drawn inside the card, so the path runs half a line in from the edge.
     const QRectF card = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);

@@ -23,7 +23,6 @@ public:
     QString displayName() const;
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
-    QAction *deleteAction() const { return deleteAction_; }
 
 Q_SIGNALS:
     void deleteRequested(const BezelModelGroup &group);

@@ -2,9 +2,8 @@
 #include "preset_section.h"
 
 #include "app_model.h"
-#include "view_style.h"
+#include "window_style.h"
 
-#include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -18,9 +17,12 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     disclosure_->setText(QStringLiteral("プリセット"));
     disclosure_->setAutoRaise(true);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    disclosure_->setFont(ViewStyle::headingFont());
+    // Flush with the other section headings rather than inset by the tool button's frame.
+    disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
+    disclosure_->setIconSize(QSize(10, 10));
+    disclosure_->setFont(WindowStyle::heading(disclosure_->font()));
     QPalette dimmed = disclosure_->palette();
-    dimmed.setColor(QPalette::ButtonText, ViewStyle::secondaryColor(this));
+    dimmed.setColor(QPalette::ButtonText, WindowStyle::secondary(palette()));
     disclosure_->setPalette(dimmed);
 
     recallButton_->setMenu(recallMenu_);
@@ -69,8 +71,10 @@ void PresetSection::fillRecallMenu() {
     recallMenu_->addSeparator();
     recallMenu_->addMenu(removeMenu_);
     for (const Preset &preset : presets) {
-        QAction *action =
-            removeMenu_->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), preset.name);
+        QAction *action = removeMenu_->addAction(
+            WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
+                              removeMenu_->palette().color(QPalette::WindowText), QSize(16, 16), removeMenu_),
+            preset.name);
         connect(action, &QAction::triggered, this, [this, preset] { model_.deletePreset(preset); });
     }
 }

@@ -19,7 +19,6 @@ public:
     QToolButton *disclosure() const { return disclosure_; }
     bool isExpanded() const;
     QWidget *content() const { return content_; }
-    QPushButton *recallButton() const { return recallButton_; }
     // The recall menu, filled from the model's presets each time it opens.
     QMenu *recallMenu() const { return recallMenu_; }
     QMenu *removeMenu() const { return removeMenu_; }

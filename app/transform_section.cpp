@@ -3,7 +3,7 @@
 
 #include "app_model.h"
 #include "number_field.h"
-#include "view_style.h"
+#include "window_style.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,8 +19,8 @@ QWidget *cell(NumberField *field, QWidget *parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *label = new QLabel(field->accessibleName(), widget);
-    label->setFont(ViewStyle::captionFont());
-    ViewStyle::makeSecondary(label);
+    label->setFont(WindowStyle::caption(label->font()));
+    WindowStyle::useSecondaryText(*label);
     label->setFixedWidth(24);
     label->setBuddy(field);
     layout->addWidget(label);
@@ -49,11 +49,11 @@ TransformSection::TransformSection(AppModel &model, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(ViewStyle::sectionHeader(QStringLiteral("サイズと位置"), this));
+    layout->addWidget(WindowStyle::sectionHeader(QStringLiteral("サイズと位置"), this));
     layout->addLayout(grid);
     layout->addWidget(
-        ViewStyle::note(QStringLiteral("単位は px。X・Y は画面領域の左上が原点です（縦横比は固定）"),
-                        ViewStyle::smallCaptionFont(), this));
+        WindowStyle::note(QStringLiteral("単位は px。X・Y は画面領域の左上が原点です（縦横比は固定）"),
+                          WindowStyle::smallCaption, this));
 
     connect(width_, &NumberField::committed, &model_, &AppModel::setImageWidth);
     connect(height_, &NumberField::committed, &model_, &AppModel::setImageHeight);

@@ -4,12 +4,14 @@
 #include "app_model.h"
 #include "bezel_naming.h"
 #include "segmented_control.h"
-#include "view_style.h"
+#include "text.h"
+#include "window_style.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +20,7 @@ QVBoxLayout *block(QWidget *widget, const QString &heading) {
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(ViewStyle::sectionHeader(heading, widget));
+    layout->addWidget(WindowStyle::sectionHeader(heading, widget));
     return layout;
 }
 
@@ -30,13 +32,16 @@ QComboBox *menu(const QString &accessibleName, QWidget *parent) {
     return combo;
 }
 
-// Fills the menu with (label, value) items and shows current, without telling anyone.
+// Fills the menu with (label, value) items and shows current, without telling anyone. The group
+// lists each name in the form it met first, so current is found by canonical equality.
 void fill(QComboBox *combo, const QStringList &labels, const QStringList &values, const QString &current) {
     const QSignalBlocker blocker(combo);
     combo->clear();
     for (qsizetype index = 0; index < labels.size(); ++index)
         combo->addItem(labels[index], values[index]);
-    combo->setCurrentIndex(static_cast<int>(values.indexOf(current)));
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [&current](const QString &value) { return Text::equal(value, current); });
+    combo->setCurrentIndex(found == values.end() ? -1 : static_cast<int>(found - values.begin()));
 }
 
 } // namespace
@@ -45,9 +50,9 @@ VariantOptions::VariantOptions(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), variantBlock_(new QWidget(this)),
       variantMenu_(menu(QStringLiteral("形態"), variantBlock_)), orientationBlock_(new QWidget(this)),
       orientationControl_(new SegmentedControl(QStringLiteral("向き"), orientationBlock_)),
-      turnedNote_(ViewStyle::note(
+      turnedNote_(WindowStyle::note(
           QStringLiteral("この向きのベゼルは未登録のため、登録されているベゼルを回転して使っています"),
-          ViewStyle::smallCaptionFont(), orientationBlock_)),
+          WindowStyle::smallCaption, orientationBlock_)),
       colorBlock_(new QWidget(this)), colorMenu_(menu(QStringLiteral("フレームの色"), colorBlock_)) {
     block(variantBlock_, QStringLiteral("形態"))->addWidget(variantMenu_);
     QVBoxLayout *orientation = block(orientationBlock_, QStringLiteral("向き"));
@@ -80,11 +85,11 @@ VariantOptions::VariantOptions(AppModel &model, QWidget *parent)
 void VariantOptions::refresh() {
     const std::optional<BezelModelGroup> group = model_.selectedGroup();
     const std::optional<Bezel> bezel = model_.selectedBezel();
-    setVisible(group && bezel);
     if (!group || !bezel) {
         // Hidden blocks keep no stale choices.
         for (QWidget *blockWidget : {variantBlock_, orientationBlock_, colorBlock_})
             blockWidget->hide();
+        hide();
         return;
     }
 
@@ -108,4 +113,6 @@ void VariantOptions::refresh() {
     const QStringList colors = group->selectableColors(bezel->effectiveOrientation(), bezel->variant);
     fill(colorMenu_, colors, colors, bezel->color.value_or(colors.value(0)));
     colorBlock_->setVisible(colors.size() >= 2);
+    // With nothing to choose the options take no room, not even the section's spacing.
+    setVisible(!variantBlock_->isHidden() || !orientationBlock_->isHidden() || !colorBlock_->isHidden());
 }

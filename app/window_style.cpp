@@ -2,6 +2,7 @@
 #include "window_style.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -59,12 +60,28 @@ QFont caption(const QFont &base) {
     return scaled(base, 0.85);
 }
 
+QFont smallCaption(const QFont &base) {
+    return scaled(base, 0.8);
+}
+
 QFont callout(const QFont &base) {
     return scaled(base, 0.93);
 }
 
+QFont headline(const QFont &base) {
+    QFont font = scaled(base, 1.1);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 QFont title(const QFont &base) {
     return scaled(base, 1.6);
+}
+
+QFont heading(const QFont &base) {
+    QFont font = caption(base);
+    font.setWeight(QFont::Medium);
+    return font;
 }
 
 namespace {
@@ -102,6 +119,21 @@ void useSecondaryText(QWidget &widget) {
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
+}
+
+QLabel *sectionHeader(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setFont(heading(label->font()));
+    useSecondaryText(*label);
+    return label;
+}
+
+QLabel *note(const QString &text, QFont (*size)(const QFont &), QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setFont(size(label->font()));
+    label->setWordWrap(true);
+    useSecondaryText(*label);
+    return label;
 }
 
 } // namespace WindowStyle

@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QString>
 #include <QStyle>
 
+class QLabel;
 class QWidget;
 
 // The colours, text sizes and icons the window's views share, taken from the palette and the icon
@@ -26,8 +28,13 @@ QColor withAlpha(QColor color, double alpha);
 
 // Text sizes relative to the widget's normal font.
 QFont caption(const QFont &base);
+// The smallest text, for notes under controls.
+QFont smallCaption(const QFont &base);
 QFont callout(const QFont &base);
+QFont headline(const QFont &base);
 QFont title(const QFont &base);
+// Section titles: caption size, medium weight.
+QFont heading(const QFont &base);
 
 // A themed icon by its freedesktop name. The one-colour symbolic form is preferred and drawn in
 // color at size; otherwise the full-colour form, else the style's standard icon.
@@ -36,5 +43,10 @@ QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QCol
 
 // Sets the widget's text colour to the secondary style.
 void useSecondaryText(QWidget &widget);
+
+// A section title in the heading font and the secondary colour.
+QLabel *sectionHeader(const QString &text, QWidget *parent);
+// A wrapping note in the secondary colour, its font one of the sizes above.
+QLabel *note(const QString &text, QFont (*size)(const QFont &), QWidget *parent);
 
 } // namespace WindowStyle

@@ -13,9 +13,11 @@
 #include "number_field.h"
 #include "preset_section.h"
 #include "segmented_control.h"
+#include "text.h"
 #include "transform_section.h"
 #include "values_printers.h"
 #include "variant_options.h"
+#include "window_style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +29,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -172,6 +176,8 @@ TEST_F(InspectorTest, SingleChoiceModelShowsNoOptionBlocksButTheEditButton) {
     QPushButton *edit = part<BezelSection>()->editButton();
     EXPECT_TRUE(shown(edit));
     EXPECT_TRUE(edit->isEnabled());
+    EXPECT_EQ(edit->y() - part<ModelList>()->geometry().bottom() - 1, 10)
+        << "the empty options must not add a second gap above the edit button";
 
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(model->editingBezel(), model->selectedRegisteredBezel());
@@ -204,6 +210,27 @@ TEST_F(InspectorTest, ColourAndVariantMenusChooseThroughTheModel) {
     ASSERT_TRUE(model->selectedBezel());
     EXPECT_EQ(model->selectedBezel()->color, chosen);
     EXPECT_EQ(colors->currentText(), chosen);
+}
+
+TEST_F(InspectorTest, NamesInAnotherUnicodeFormStillShowAsChosen) {
+    // File names written on other systems often arrive decomposed; they name the same model and colour.
+    const QString composed = QStringLiteral("Caf\u00e9 Phone");
+    const QString decomposed = QStringLiteral("Cafe\u0301 Phone");
+    const QString cremeComposed = QStringLiteral("Cr\u00e8me");
+    const QString cremeDecomposed = QStringLiteral("Cre\u0300me");
+    registerBezel(phone(QStringLiteral("a.png"), composed, cremeComposed));
+    registerBezel(phone(QStringLiteral("b.png"), decomposed, QStringLiteral("Black")));
+    registerBezel(phone(QStringLiteral("c.png"), decomposed, cremeDecomposed));
+    open();
+    ASSERT_EQ(rows().size(), 1) << "one model in two forms is one group";
+    QComboBox *colors = part<VariantOptions>()->colorMenu();
+    for (const QString &file : {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}) {
+        model->setSelectedBezelFile(file);
+        ASSERT_TRUE(model->selectedBezel());
+        EXPECT_TRUE(rows().first()->isSelected()) << file.toStdString() << " does not mark its model's row";
+        EXPECT_TRUE(Text::equal(colors->currentText(), *model->selectedBezel()->color))
+            << file.toStdString() << " shows the colour \"" << colors->currentText().toStdString() << '"';
+    }
 }
 
 TEST_F(InspectorTest, VariantBlockListsTheVariantLabels) {
@@ -334,6 +361,28 @@ TEST_F(InspectorTest, AddButtonShowsTheImportAndIgnoresClicksMeanwhile) {
     EXPECT_EQ(services.bezelMessages.size(), 1) << "a click opens the panel";
 }
 
+// How far the darkest pixel of a picture stands out from the ground it is drawn on.
+int contrast(const QImage &image, const QColor &ground) {
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return qGray(ground.rgb()) - darkest;
+}
+
+TEST_F(InspectorTest, ImportProgressIsAsLegibleAsTheIdleLabel) {
+    open();
+    AddBezelButton *add = part<ModelList>()->addButton();
+    const QColor ground = add->palette().color(QPalette::Active, QPalette::Window);
+    const int idle = contrast(add->grab().toImage(), ground);
+    add->setImporting(true);
+    add->setProgress(12, 240);
+    const int importing = contrast(add->grab().toImage(), ground);
+    add->setImporting(false);
+    EXPECT_GE(importing, idle * 3 / 5) << "the progress is drawn in the faded colours of a disabled button";
+}
+
 TEST_F(InspectorTest, FolderDragHighlightsTheListAndTextDoesNot) {
     open();
     ModelList *list = part<ModelList>();
@@ -447,6 +496,8 @@ TEST_F(InspectorTest, ExportSizeMenuGroupsTheSizesByFamily) {
         if (!(items->item(row)->flags() & Qt::ItemIsSelectable)) {
             headers.append(menu->itemText(row));
             EXPECT_FALSE(menu->itemData(row).isValid());
+            EXPECT_EQ(items->item(row)->foreground().color(), WindowStyle::secondary(menu->palette()))
+                << "a family title is a heading to read, not a faded disabled item";
         } else {
             ++sizes;
         }
@@ -494,6 +545,31 @@ TEST_F(InspectorTest, ExportInformationDescribesThePlacement) {
 
     Q_EMIT exportSize->sizeMenu()->activated(0);
     EXPECT_FALSE(shown(exportSize->information()));
+}
+
+TEST_F(InspectorTest, WheelOverAMenuOrTheSliderScrollsTheColumnInstead) {
+    open();
+    model->setBackgroundKind(BackgroundKind::gradient);
+    view->resize(300, 200);
+    QApplication::processEvents();
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the column must be taller than the view for this test";
+    const auto wheelDown = [](QWidget *widget) {
+        const QPointF centre = QRectF(widget->rect()).center();
+        QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    };
+
+    QComboBox *sizes = part<ExportSizeSection>()->sizeMenu();
+    wheelDown(sizes);
+    EXPECT_EQ(model->exportSizeID(), std::nullopt) << "the wheel chose an export size";
+    EXPECT_GT(scroll->value(), 0) << "the column did not scroll";
+
+    const int scrolled = scroll->value();
+    wheelDown(part<BackgroundSection>()->angleSlider());
+    EXPECT_EQ(model->gradientAngle(), 90) << "the wheel turned the gradient";
+    EXPECT_GT(scroll->value(), scrolled);
 }
 
 TEST_F(InspectorTest, PresetsStartCollapsedAndListNothingWithoutPresets) {
