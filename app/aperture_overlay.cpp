@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "aperture_overlay.h"
 
+#include "smooth_scaling.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -62,7 +64,7 @@ void ApertureOverlay::paintEvent(QPaintEvent *) {
         // keeps the thin frame lines from breaking up.
         const QSize pixels = (box.size() * devicePixelRatioF()).toSize();
         if (scaled_.size() != pixels && !pixels.isEmpty()) {
-            scaled_ = image_->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaled_ = SmoothScaling::scaled(*image_, pixels);
             scaled_.setDevicePixelRatio(devicePixelRatioF());
         }
         painter.drawImage(box, scaled_);
