@@ -186,12 +186,29 @@ TEST_F(ContentViewTest, StatusBarNamesTheBezelItsOrientationPlainSizeAndBackgrou
         << "a wide screenshot turns the bezel; the size stays the plain export's";
 }
 
-TEST(AspectBannerText, PrintsBothRatiosWithTwoDecimals) {
-    EXPECT_EQ(AspectBanner::message(0.5, QStringLiteral("iPhone 15"), 300.0 / 700.0),
-              QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）"));
-    EXPECT_EQ(AspectBanner::message(2.675, QStringLiteral("Mac"), 1.0 / 3.0),
-              QStringLiteral("縦横比が合いません（スクショ 2.67 / Mac 0.33）"))
-        << "2.675 is stored just below itself and rounds down, as printf does";
+TEST(AspectBannerText, PrintsBothRatiosWithTwoDecimalsAsPrintfRoundsThem) {
+    struct Case {
+        double screenshot;
+        QString model;
+        double screen;
+        QString text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {0.5, QStringLiteral("iPhone 15"), 300.0 / 700.0,
+         QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）"), "plain rounding"},
+        {2.675, QStringLiteral("Mac"), 1.0 / 3.0,
+         QStringLiteral("縦横比が合いません（スクショ 2.67 / Mac 0.33）"),
+         "2.675 is stored just below itself and rounds down"},
+        {1.125, QStringLiteral("iPad"), 0.375,
+         QStringLiteral("縦横比が合いません（スクショ 1.12 / iPad 0.38）"),
+         "exact binary halves round to the even digit"},
+        {0.5, QStringLiteral("100% %1 Phone"), 2,
+         QStringLiteral("縦横比が合いません（スクショ 0.50 / 100% %1 Phone 2.00）"),
+         "a name with per cent signs is printed as it is"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AspectBanner::message(c.screenshot, c.model, c.screen), c.text) << c.why;
 }
 
 TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
