@@ -70,17 +70,18 @@ void PreviewPane::layoutLayers() {
     empty.moveCenter(emptyBounds.center());
     emptyState_->setGeometry(empty);
 
-    int top = overlayMargin;
+    // Each keeps its own margin: the fit buttons sit 12 below the banner, or 12 below the top.
+    int fitTop = overlayMargin;
     if (!banner_->isHidden()) {
         const int width = std::max(0, bounds.width() - 2 * overlayMargin);
         const int height =
             banner_->hasHeightForWidth() ? banner_->heightForWidth(width) : banner_->sizeHint().height();
-        banner_->setGeometry(overlayMargin, top, width, height);
-        top += height;
+        banner_->setGeometry(overlayMargin, overlayMargin, width, height);
+        fitTop += height + overlayMargin;
     }
     const QSize fitSize = fitControl_->sizeHint();
-    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), top + overlayMargin,
-                             fitSize.width(), fitSize.height());
+    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), fitTop, fitSize.width(),
+                             fitSize.height());
 
     dropHighlight_->setGeometry(
         bounds.adjusted(highlightInset, highlightInset, -highlightInset, -highlightInset));

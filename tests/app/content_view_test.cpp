@@ -4,6 +4,7 @@
 #include "bezel_editor_view.h"
 #include "content_view.h"
 #include "empty_state.h"
+#include "fit_control.h"
 #include "inspector_view.h"
 #include "preview_canvas.h"
 #include "preview_pane.h"
@@ -287,6 +288,26 @@ TEST_F(ContentViewTest, FitControlShowsWithAPreviewAndFitsOrFills) {
     EXPECT_EQ(model->crop().zoom, 1);
     fit->click();
     EXPECT_LT(model->crop().zoom, 1) << "a taller screen fits the screenshot below the cover zoom";
+}
+
+TEST_F(ContentViewTest, FitControlKeepsTwelvePointsFromThePaneEdgesAndTheBanner) {
+    registerBezel(iPhone15);
+    open();
+    const PreviewPane &pane = view->previewPane();
+    const auto *fitControl = pane.findChild<FitControl *>();
+    ASSERT_NE(fitControl, nullptr);
+
+    loadScreenshot({300, 700});
+    ASSERT_FALSE(banner().isVisibleTo(view.get())) << "a fitting screenshot shows no warning";
+    EXPECT_EQ(fitControl->geometry().top(), 12) << "without the banner the buttons sit 12 below the top";
+    EXPECT_EQ(pane.width() - 1 - fitControl->geometry().right(), 12);
+
+    loadScreenshot({500, 1000});
+    ASSERT_TRUE(banner().isVisibleTo(view.get()));
+    EXPECT_EQ(banner().geometry().topLeft(), QPoint(12, 12));
+    EXPECT_EQ(pane.width() - 1 - banner().geometry().right(), 12);
+    EXPECT_EQ(fitControl->geometry().top(), banner().geometry().bottom() + 1 + 12)
+        << "the buttons keep their own 12 below the banner";
 }
 
 TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreenshot) {
