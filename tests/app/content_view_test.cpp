@@ -423,6 +423,8 @@ TEST_F(ContentViewTest, SavePresetPromptStartsEmptyAndSavesTheNameAsTyped) {
     auto *prompt = dialog<SavePresetPrompt>("savePresetPrompt");
     ASSERT_TRUE(prompt && prompt->isVisible());
     EXPECT_EQ(prompt->windowTitle(), QStringLiteral("プリセットを保存"));
+    EXPECT_TRUE(shownTexts(*prompt, *prompt).contains(QStringLiteral("プリセットを保存")))
+        << "the title must show inside the prompt, which may have no title bar";
     EXPECT_TRUE(shownTexts(*prompt, *prompt)
                     .contains(QStringLiteral("現在のベゼル・背景を保存します（同名は上書き）")));
     EXPECT_TRUE(shownTexts(*prompt, *prompt).contains(QStringLiteral("名前")));
