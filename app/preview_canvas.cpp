@@ -133,10 +133,12 @@ void PreviewCanvas::paintSelection(QPainter &painter, const QRectF &selection) c
 }
 
 void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || gesture_ != Gesture::none) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
+    // A drag still open here lost its release (a grab or a dialog took it); this press starts anew.
+    endDrag();
     pressPosition_ = event->position();
     updateCursor(pressPosition_);
     if (const std::optional<Corner> corner = handleAt(pressPosition_)) {
@@ -151,6 +153,8 @@ void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
 }
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent *event) {
+    if (gesture_ != Gesture::none && !(event->buttons() & Qt::LeftButton))
+        endDrag(); // the button came up where this widget never heard of it
     if (gesture_ == Gesture::none)
         updateCursor(event->position());
     else

@@ -219,6 +219,30 @@ TEST_F(PreviewCanvasTest, DraggingNearTheScreenEdgeSnapsAndTicksOncePerCatch) {
     EXPECT_EQ(ticks.count(), 2) << "a new drag that catches the edge ticks again";
 }
 
+// A grab or a dialog may take the button's release away from the canvas.
+TEST_F(PreviewCanvasTest, DragWhoseReleaseWentMissingEndsAtTheNextMoveOrPress) {
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(canvas, {100, 215});
+    const ScreenCrop dragged = model->crop();
+    ASSERT_NE(dragged, ScreenCrop({0.5, 0, 0})) << "the drag should have moved the screenshot";
+
+    QMouseEvent hover(QEvent::MouseMove, QPointF(100, 240), canvas->mapToGlobal(QPointF(100, 240)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &hover);
+    EXPECT_EQ(model->crop(), dragged) << "moving with the button up must not drag on";
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 240});
+
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(canvas, {100, 215});
+    // No release: the next press must start a drag of its own from the crop it finds.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 300});
+    QTest::mouseMove(canvas, {100, 312});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 312});
+    EXPECT_NEAR(model->crop().offsetY, dragged.offsetY + 15 / 0.5 / 700 + 12 / 0.5 / 700, tolerance)
+        << "the second press should begin a new drag, not continue the first";
+}
+
 TEST_F(PreviewCanvasTest, HandleDragAlongTheDiagonalResizesAboutTheOppositeCorner) {
     drag({137, 287}, {{145, 300}, {152, 322}});
     expectRectNear(screenshotRect(), {125, 225, 180, 420}, "bottom-trailing handle moved 15, 35 points");
