@@ -145,7 +145,7 @@ void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
         // A handle follows the pointer from the press on.
         gesture_ = Gesture::resizing;
         resizeCorner_ = *corner;
-        resizeChanged(resizeCorner_, {0, 0});
+        dragChanged(pressPosition_);
     } else if (pictureRect().contains(pressPosition_)) {
         gesture_ = Gesture::pressedOnPicture;
     }
@@ -175,23 +175,21 @@ void PreviewCanvas::mouseReleaseEvent(QMouseEvent *event) {
 
 void PreviewCanvas::dragChanged(QPointF position) {
     const QPointF translation = position - pressPosition_;
-    switch (gesture_) {
-    case Gesture::pressedOnPicture:
+    if (gesture_ == Gesture::pressedOnPicture) {
         if (QLineF({0, 0}, translation).length() < PreviewGeometry::moveThreshold)
             return;
         gesture_ = Gesture::moving;
         setCursor(Qt::ClosedHandCursor);
-        moveChanged(translation);
-        return;
-    case Gesture::moving:
-        moveChanged(translation);
-        return;
-    case Gesture::resizing:
-        resizeChanged(resizeCorner_, translation);
-        return;
-    case Gesture::none:
-        return;
     }
+    // An update depends on the translation alone: the same one again (a release where the
+    // pointer last moved) would only compose the same preview once more.
+    if (translation == lastTranslation_)
+        return;
+    lastTranslation_ = translation;
+    if (gesture_ == Gesture::moving)
+        moveChanged(translation);
+    else if (gesture_ == Gesture::resizing)
+        resizeChanged(resizeCorner_, translation);
 }
 
 // Every update starts again from the crop the drag began with and the whole translation, so
@@ -236,6 +234,7 @@ void PreviewCanvas::resizeChanged(Corner corner, QPointF translation) {
 
 void PreviewCanvas::endDrag() {
     gesture_ = Gesture::none;
+    lastTranslation_.reset();
     dragStartCrop_.reset();
     resizeStartCrop_.reset();
     wasSnapped_ = false;

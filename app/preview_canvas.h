@@ -54,6 +54,7 @@ private:
     AppModel &model_;
     Gesture gesture_ = Gesture::none;
     QPointF pressPosition_;
+    std::optional<QPointF> lastTranslation_;
     PreviewGeometry::Corner resizeCorner_ = PreviewGeometry::Corner::bottomTrailing;
     std::optional<ScreenCrop> dragStartCrop_;
     std::optional<ScreenCrop> resizeStartCrop_;
