@@ -67,7 +67,7 @@ QMessageBox *messageBox(const QString &objectName, QMessageBox::Icon icon, QWidg
         title->setFont(bold);
     }
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel"
-                                      " { min-width: 320px; }"));
+                                      " { min-width: 380px; }"));
     return box;
 }
 
