@@ -300,15 +300,43 @@ TEST_F(PreviewCanvasTest, CheckerboardShowsOnlyForATransparentBackgroundWithoutA
     EXPECT_FALSE(showsCheckerboard()) << "App Store canvases are opaque";
 }
 
-TEST_F(PreviewCanvasTest, FrameFollowsTheBezelOnAnAppStoreCanvas) {
-    model->setExportSizeID(AppStoreSize::all().first().id());
-    const PixelSize canvasSize = *model->exportCanvas();
-    const PreviewGeometry::Placement placed = PreviewGeometry::displayedImage(
-        canvas->size(), model->preview()->size(), *model->selectedBezel(), canvasSize);
-    ASSERT_TRUE(canvas->selectionRect());
-    expectRectNear(*canvas->selectionRect(), PreviewGeometry::inArea(placed, screenshotRect()),
-                   "frame on the centred bezel");
-    EXPECT_LT(canvas->selectionRect()->width(), 75) << "the bezel is drawn smaller on the canvas";
+TEST_F(PreviewCanvasTest, FrameLiesOverTheDrawnScreenshotWithAndWithoutAnAppStoreSize) {
+    model->setBackgroundKind(BackgroundKind::solid);
+    model->setSolidColor(Qt::white);
+    model->setCrop({0.5, 0.1, -0.1});
+    // Large enough that the smoothly reduced preview blurs the screenshot's edges by less than a point.
+    host.resize(800, 800);
+    canvas->setGeometry(0, 0, 800, 800);
+    // The bands are pure red, green and blue; nothing else in the picture is.
+    const auto drawnScreenshot = [this] {
+        const QImage shown = canvas->grab().toImage();
+        QRect drawn;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                const int strongest = std::max({c.red(), c.green(), c.blue()});
+                if (strongest > 200 && c.red() + c.green() + c.blue() - strongest < 60)
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        return drawn;
+    };
+    // The bezel's own size, then canvases that shrink it and centre it across or along.
+    for (const std::optional<QString> &id :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("iPhone-1320x2868")),
+          std::optional<QString>(QStringLiteral("iPad-2064x2752")),
+          std::optional<QString>(QStringLiteral("Mac-1280x800"))}) {
+        model->setExportSizeID(id);
+        const std::string what = id.value_or(QStringLiteral("no App Store size")).toStdString();
+        ASSERT_TRUE(canvas->selectionRect()) << what;
+        const QRectF frame = *canvas->selectionRect();
+        const QRect drawn = drawnScreenshot();
+        // Edge pixels blend with their neighbours, so the drawn area may lose up to one on each side.
+        EXPECT_NEAR(drawn.left(), frame.left(), 1) << what;
+        EXPECT_NEAR(drawn.top(), frame.top(), 1) << what;
+        EXPECT_NEAR(drawn.right() + 1, frame.right(), 1) << what;
+        EXPECT_NEAR(drawn.bottom() + 1, frame.bottom(), 1) << what;
+    }
 }
 
 class PreviewCanvasWithoutScreenshot : public AppModelTest {};
