@@ -50,9 +50,16 @@ PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent)
             this, qOverload<>(&PreviewCanvas::update));
 }
 
+QRectF PreviewCanvas::area() const {
+    constexpr double inset = PreviewGeometry::areaInset;
+    return QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+}
+
 QRectF PreviewCanvas::pictureRect() const {
     const std::optional<QImage> &preview = model_.preview();
-    return preview ? PreviewGeometry::pictureRect(size(), preview->size()) : QRectF();
+    const QRectF bounds = area();
+    return preview ? PreviewGeometry::pictureRect(bounds.size(), preview->size()).translated(bounds.topLeft())
+                   : QRectF();
 }
 
 std::optional<PreviewGeometry::Placement> PreviewCanvas::placement() const {
@@ -61,7 +68,11 @@ std::optional<PreviewGeometry::Placement> PreviewCanvas::placement() const {
     if (!preview || !bezel)
         return std::nullopt;
     const std::optional<PixelSize> canvas = model_.exportSize() ? model_.exportCanvas() : std::nullopt;
-    return PreviewGeometry::displayedImage(size(), preview->size(), *bezel, canvas);
+    const QRectF bounds = area();
+    PreviewGeometry::Placement placed =
+        PreviewGeometry::displayedImage(bounds.size(), preview->size(), *bezel, canvas);
+    placed.origin += bounds.topLeft();
+    return placed;
 }
 
 std::optional<QRectF> PreviewCanvas::selectionRect() const {

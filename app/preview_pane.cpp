@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int pictureInset = 24;
 constexpr int emptyStateInset = 32;
 constexpr int overlayMargin = 12;
 constexpr int highlightInset = 8;
@@ -62,7 +61,7 @@ void PreviewPane::refresh() {
 
 void PreviewPane::layoutLayers() {
     const QRect bounds = rect();
-    canvas_->setGeometry(bounds.adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset));
+    canvas_->setGeometry(bounds);
 
     const QRect emptyBounds =
         bounds.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
