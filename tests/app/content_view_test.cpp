@@ -140,6 +140,18 @@ TEST_F(ContentViewTest, ScreenshotWithoutBezelAsksForABezel) {
     EXPECT_FALSE(action("exportAction").isEnabled());
 }
 
+TEST_F(ContentViewTest, EmptyStateStaysCentredWhenItsTextChanges) {
+    open();
+    const auto *empty = view->findChild<EmptyState *>();
+    ASSERT_NE(empty, nullptr);
+    const QPoint paneCentre = view->previewPane().rect().center();
+    EXPECT_LE((empty->geometry().center() - paneCentre).manhattanLength(), 1) << "asking for a screenshot";
+    loadScreenshot({600, 1400});
+    EXPECT_LE((empty->geometry().center() - paneCentre).manhattanLength(), 1)
+        << "asking for a bezel, without the hint line";
+    EXPECT_EQ(empty->size(), empty->sizeHint()) << "the frame should hug the shorter text";
+}
+
 TEST_F(ContentViewTest, ToolbarCarriesTheLabelsTooltipsAndShortcut) {
     open();
     EXPECT_EQ(action("openAction").text(), QStringLiteral("開く"));
