@@ -157,7 +157,7 @@ void ContentView::buildToolbar() {
     // claims the key for itself first.
     auto *pasteIntoPreview = new QAction(this);
     pasteIntoPreview->setObjectName(QStringLiteral("pasteIntoPreviewAction"));
-    pasteIntoPreview->setShortcut(QKeySequence::Paste);
+    pasteIntoPreview->setShortcuts(QKeySequence::Paste);
     addAction(pasteIntoPreview);
     connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
 }

@@ -352,15 +352,24 @@ TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreens
     EXPECT_EQ(model->screenshot()->size(), QSize(600, 1400));
 }
 
-TEST_F(ContentViewTest, CtrlVPastesTheClipboardIntoThePreview) {
+TEST_F(ContentViewTest, PasteKeysPasteTheClipboardIntoThePreview) {
     open();
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), png(Fixtures::filled({300, 500}, Qt::blue)));
-    QGuiApplication::clipboard()->setMimeData(data);
-    QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
-    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(loaded.wait()) << "Ctrl+V should hand the clipboard image to the model";
-    EXPECT_EQ(model->screenshot()->size(), QSize(300, 500));
+    struct Case {
+        const char *keys;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+        QSize image;
+    };
+    for (const Case &c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {300, 500}},
+                          Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {320, 520}}}) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
+        QTest::keyClick(view.get(), c.key, c.modifier);
+        ASSERT_TRUE(loaded.wait()) << c.keys << " should hand the clipboard image to the model";
+        EXPECT_EQ(model->screenshot()->size(), c.image) << c.keys;
+    }
     QGuiApplication::clipboard()->clear();
 }
 
