@@ -11,11 +11,21 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+#include <charconv>
 
 namespace {
 
 const QColor orange = QColor::fromRgbF(1.0f, 0.58f, 0.0f);
 constexpr int symbolSize = 16;
+
+// Two decimals as C's printf writes them, always with a point: halves that are exact in binary
+// round to even, where QString::asprintf would round them up.
+QString twoDecimals(double value) {
+    char digits[320]; // room for the largest double written in full
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    return QString::fromLatin1(digits, written.ec == std::errc() ? written.ptr - digits : 0);
+}
 
 // A filled warning triangle with the exclamation mark cut out.
 QPixmap warningSymbol(double ratio) {
@@ -104,8 +114,8 @@ AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
 }
 
 QString AspectBanner::message(double screenshotAspect, const QString &modelName, double screenAspect) {
-    return QString::asprintf("縦横比が合いません（スクショ %.2f / %s %.2f）", screenshotAspect,
-                             modelName.toUtf8().constData(), screenAspect);
+    return QStringLiteral("縦横比が合いません（スクショ %1 / %2 %3）")
+        .arg(twoDecimals(screenshotAspect), modelName, twoDecimals(screenAspect));
 }
 
 void AspectBanner::refresh() {

@@ -67,7 +67,7 @@ QMessageBox *messageBox(const QString &objectName, QMessageBox::Icon icon, QWidg
         title->setFont(bold);
     }
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label, QLabel#qt_msgbox_informativelabel"
-                                      " { min-width: 320px; }"));
+                                      " { min-width: 380px; }"));
     return box;
 }
 
@@ -157,7 +157,7 @@ void ContentView::buildToolbar() {
     // claims the key for itself first.
     auto *pasteIntoPreview = new QAction(this);
     pasteIntoPreview->setObjectName(QStringLiteral("pasteIntoPreviewAction"));
-    pasteIntoPreview->setShortcut(QKeySequence::Paste);
+    pasteIntoPreview->setShortcuts(QKeySequence::Paste);
     addAction(pasteIntoPreview);
     connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
 }

@@ -50,9 +50,16 @@ PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent)
             this, qOverload<>(&PreviewCanvas::update));
 }
 
+QRectF PreviewCanvas::area() const {
+    constexpr double inset = PreviewGeometry::areaInset;
+    return QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+}
+
 QRectF PreviewCanvas::pictureRect() const {
     const std::optional<QImage> &preview = model_.preview();
-    return preview ? PreviewGeometry::pictureRect(size(), preview->size()) : QRectF();
+    const QRectF bounds = area();
+    return preview ? PreviewGeometry::pictureRect(bounds.size(), preview->size()).translated(bounds.topLeft())
+                   : QRectF();
 }
 
 std::optional<PreviewGeometry::Placement> PreviewCanvas::placement() const {
@@ -61,7 +68,11 @@ std::optional<PreviewGeometry::Placement> PreviewCanvas::placement() const {
     if (!preview || !bezel)
         return std::nullopt;
     const std::optional<PixelSize> canvas = model_.exportSize() ? model_.exportCanvas() : std::nullopt;
-    return PreviewGeometry::displayedImage(size(), preview->size(), *bezel, canvas);
+    const QRectF bounds = area();
+    PreviewGeometry::Placement placed =
+        PreviewGeometry::displayedImage(bounds.size(), preview->size(), *bezel, canvas);
+    placed.origin += bounds.topLeft();
+    return placed;
 }
 
 std::optional<QRectF> PreviewCanvas::selectionRect() const {
@@ -133,17 +144,19 @@ void PreviewCanvas::paintSelection(QPainter &painter, const QRectF &selection) c
 }
 
 void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || gesture_ != Gesture::none) {
+    if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
+    // A drag still open here lost its release (a grab or a dialog took it); this press starts anew.
+    endDrag();
     pressPosition_ = event->position();
     updateCursor(pressPosition_);
     if (const std::optional<Corner> corner = handleAt(pressPosition_)) {
         // A handle follows the pointer from the press on.
         gesture_ = Gesture::resizing;
         resizeCorner_ = *corner;
-        resizeChanged(resizeCorner_, {0, 0});
+        dragChanged(pressPosition_);
     } else if (pictureRect().contains(pressPosition_)) {
         gesture_ = Gesture::pressedOnPicture;
     }
@@ -151,6 +164,8 @@ void PreviewCanvas::mousePressEvent(QMouseEvent *event) {
 }
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent *event) {
+    if (gesture_ != Gesture::none && !(event->buttons() & Qt::LeftButton))
+        endDrag(); // the button came up where this widget never heard of it
     if (gesture_ == Gesture::none)
         updateCursor(event->position());
     else
@@ -171,23 +186,21 @@ void PreviewCanvas::mouseReleaseEvent(QMouseEvent *event) {
 
 void PreviewCanvas::dragChanged(QPointF position) {
     const QPointF translation = position - pressPosition_;
-    switch (gesture_) {
-    case Gesture::pressedOnPicture:
+    if (gesture_ == Gesture::pressedOnPicture) {
         if (QLineF({0, 0}, translation).length() < PreviewGeometry::moveThreshold)
             return;
         gesture_ = Gesture::moving;
         setCursor(Qt::ClosedHandCursor);
-        moveChanged(translation);
-        return;
-    case Gesture::moving:
-        moveChanged(translation);
-        return;
-    case Gesture::resizing:
-        resizeChanged(resizeCorner_, translation);
-        return;
-    case Gesture::none:
-        return;
     }
+    // An update depends on the translation alone: the same one again (a release where the
+    // pointer last moved) would only compose the same preview once more.
+    if (translation == lastTranslation_)
+        return;
+    lastTranslation_ = translation;
+    if (gesture_ == Gesture::moving)
+        moveChanged(translation);
+    else if (gesture_ == Gesture::resizing)
+        resizeChanged(resizeCorner_, translation);
 }
 
 // Every update starts again from the crop the drag began with and the whole translation, so
@@ -232,6 +245,7 @@ void PreviewCanvas::resizeChanged(Corner corner, QPointF translation) {
 
 void PreviewCanvas::endDrag() {
     gesture_ = Gesture::none;
+    lastTranslation_.reset();
     dragStartCrop_.reset();
     resizeStartCrop_.reset();
     wasSnapped_ = false;

@@ -12,14 +12,18 @@ class AppModel;
 
 // The composed preview scaled to fit, with the screenshot's dashed frame and corner handles.
 // Dragging the picture moves the screenshot, dragging a handle resizes it about the opposite
-// corner; both snap to the screen's edges. The widget's own coordinates are the preview area.
+// corner; both snap to the screen's edges. The picture is laid out in the preview area, inset
+// inside the widget; the widget covers the whole pane so that a frame and handles reaching past
+// the area stay visible and within reach there.
 class PreviewCanvas : public QWidget {
     Q_OBJECT
 
 public:
     explicit PreviewCanvas(AppModel &model, QWidget *parent = nullptr);
 
-    // Where the picture lies; empty without a preview.
+    // The rectangle the picture is fitted into.
+    QRectF area() const;
+    // Where the picture lies; empty without a preview. All rectangles are in widget coordinates.
     QRectF pictureRect() const;
     // The screenshot's rectangle; nothing unless a bezel and a screenshot are present.
     std::optional<QRectF> selectionRect() const;
@@ -54,6 +58,7 @@ private:
     AppModel &model_;
     Gesture gesture_ = Gesture::none;
     QPointF pressPosition_;
+    std::optional<QPointF> lastTranslation_;
     PreviewGeometry::Corner resizeCorner_ = PreviewGeometry::Corner::bottomTrailing;
     std::optional<ScreenCrop> dragStartCrop_;
     std::optional<ScreenCrop> resizeStartCrop_;

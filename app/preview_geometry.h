@@ -32,6 +32,7 @@ struct Placement {
 
 inline constexpr double snapDistance = 8;   // view points
 inline constexpr double moveThreshold = 10; // view points before a move drag starts
+inline constexpr double areaInset = 24;     // view points from the pane's edges to the preview area
 
 // The preview scaled to fit inside the area, centred.
 QRectF pictureRect(QSizeF area, QSize preview);

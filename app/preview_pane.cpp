@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int pictureInset = 24;
 constexpr int emptyStateInset = 32;
 constexpr int overlayMargin = 12;
 constexpr int highlightInset = 8;
@@ -62,7 +61,7 @@ void PreviewPane::refresh() {
 
 void PreviewPane::layoutLayers() {
     const QRect bounds = rect();
-    canvas_->setGeometry(bounds.adjusted(pictureInset, pictureInset, -pictureInset, -pictureInset));
+    canvas_->setGeometry(bounds);
 
     const QRect emptyBounds =
         bounds.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
@@ -70,17 +69,18 @@ void PreviewPane::layoutLayers() {
     empty.moveCenter(emptyBounds.center());
     emptyState_->setGeometry(empty);
 
-    int top = overlayMargin;
+    // Each keeps its own margin: the fit buttons sit 12 below the banner, or 12 below the top.
+    int fitTop = overlayMargin;
     if (!banner_->isHidden()) {
         const int width = std::max(0, bounds.width() - 2 * overlayMargin);
         const int height =
             banner_->hasHeightForWidth() ? banner_->heightForWidth(width) : banner_->sizeHint().height();
-        banner_->setGeometry(overlayMargin, top, width, height);
-        top += height;
+        banner_->setGeometry(overlayMargin, overlayMargin, width, height);
+        fitTop += height + overlayMargin;
     }
     const QSize fitSize = fitControl_->sizeHint();
-    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), top + overlayMargin,
-                             fitSize.width(), fitSize.height());
+    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), fitTop, fitSize.width(),
+                             fitSize.height());
 
     dropHighlight_->setGeometry(
         bounds.adjusted(highlightInset, highlightInset, -highlightInset, -highlightInset));

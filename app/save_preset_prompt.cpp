@@ -10,6 +10,12 @@
 
 SavePresetPrompt::SavePresetPrompt(QWidget *parent) : QDialog(parent), name_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("プリセットを保存"));
+    // A window-modal prompt often opens without a title bar, so the title also heads the content,
+    // as it does in the window's alerts.
+    auto *title = new QLabel(windowTitle(), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
     auto *message = new QLabel(QStringLiteral("現在のベゼル・背景を保存します（同名は上書き）"), this);
     message->setWordWrap(true);
     auto *fields = new QFormLayout;
@@ -26,6 +32,7 @@ SavePresetPrompt::SavePresetPrompt(QWidget *parent) : QDialog(parent), name_(new
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
     layout->addWidget(message);
     layout->addLayout(fields);
     layout->addWidget(buttons);

@@ -4,6 +4,7 @@
 #include "bezel_editor_view.h"
 #include "content_view.h"
 #include "empty_state.h"
+#include "fit_control.h"
 #include "inspector_view.h"
 #include "preview_canvas.h"
 #include "preview_pane.h"
@@ -139,6 +140,18 @@ TEST_F(ContentViewTest, ScreenshotWithoutBezelAsksForABezel) {
     EXPECT_FALSE(action("exportAction").isEnabled());
 }
 
+TEST_F(ContentViewTest, EmptyStateStaysCentredWhenItsTextChanges) {
+    open();
+    const auto *empty = view->findChild<EmptyState *>();
+    ASSERT_NE(empty, nullptr);
+    const QPoint paneCentre = view->previewPane().rect().center();
+    EXPECT_LE((empty->geometry().center() - paneCentre).manhattanLength(), 1) << "asking for a screenshot";
+    loadScreenshot({600, 1400});
+    EXPECT_LE((empty->geometry().center() - paneCentre).manhattanLength(), 1)
+        << "asking for a bezel, without the hint line";
+    EXPECT_EQ(empty->size(), empty->sizeHint()) << "the frame should hug the shorter text";
+}
+
 TEST_F(ContentViewTest, ToolbarCarriesTheLabelsTooltipsAndShortcut) {
     open();
     EXPECT_EQ(action("openAction").text(), QStringLiteral("開く"));
@@ -186,12 +199,29 @@ TEST_F(ContentViewTest, StatusBarNamesTheBezelItsOrientationPlainSizeAndBackgrou
         << "a wide screenshot turns the bezel; the size stays the plain export's";
 }
 
-TEST(AspectBannerText, PrintsBothRatiosWithTwoDecimals) {
-    EXPECT_EQ(AspectBanner::message(0.5, QStringLiteral("iPhone 15"), 300.0 / 700.0),
-              QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）"));
-    EXPECT_EQ(AspectBanner::message(2.675, QStringLiteral("Mac"), 1.0 / 3.0),
-              QStringLiteral("縦横比が合いません（スクショ 2.67 / Mac 0.33）"))
-        << "2.675 is stored just below itself and rounds down, as printf does";
+TEST(AspectBannerText, PrintsBothRatiosWithTwoDecimalsAsPrintfRoundsThem) {
+    struct Case {
+        double screenshot;
+        QString model;
+        double screen;
+        QString text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {0.5, QStringLiteral("iPhone 15"), 300.0 / 700.0,
+         QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）"), "plain rounding"},
+        {2.675, QStringLiteral("Mac"), 1.0 / 3.0,
+         QStringLiteral("縦横比が合いません（スクショ 2.67 / Mac 0.33）"),
+         "2.675 is stored just below itself and rounds down"},
+        {1.125, QStringLiteral("iPad"), 0.375,
+         QStringLiteral("縦横比が合いません（スクショ 1.12 / iPad 0.38）"),
+         "exact binary halves round to the even digit"},
+        {0.5, QStringLiteral("100% %1 Phone"), 2,
+         QStringLiteral("縦横比が合いません（スクショ 0.50 / 100% %1 Phone 2.00）"),
+         "a name with per cent signs is printed as it is"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AspectBanner::message(c.screenshot, c.model, c.screen), c.text) << c.why;
 }
 
 TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
@@ -272,6 +302,26 @@ TEST_F(ContentViewTest, FitControlShowsWithAPreviewAndFitsOrFills) {
     EXPECT_LT(model->crop().zoom, 1) << "a taller screen fits the screenshot below the cover zoom";
 }
 
+TEST_F(ContentViewTest, FitControlKeepsTwelvePointsFromThePaneEdgesAndTheBanner) {
+    registerBezel(iPhone15);
+    open();
+    const PreviewPane &pane = view->previewPane();
+    const auto *fitControl = pane.findChild<FitControl *>();
+    ASSERT_NE(fitControl, nullptr);
+
+    loadScreenshot({300, 700});
+    ASSERT_FALSE(banner().isVisibleTo(view.get())) << "a fitting screenshot shows no warning";
+    EXPECT_EQ(fitControl->geometry().top(), 12) << "without the banner the buttons sit 12 below the top";
+    EXPECT_EQ(pane.width() - 1 - fitControl->geometry().right(), 12);
+
+    loadScreenshot({500, 1000});
+    ASSERT_TRUE(banner().isVisibleTo(view.get()));
+    EXPECT_EQ(banner().geometry().topLeft(), QPoint(12, 12));
+    EXPECT_EQ(pane.width() - 1 - banner().geometry().right(), 12);
+    EXPECT_EQ(fitControl->geometry().top(), banner().geometry().bottom() + 1 + 12)
+        << "the buttons keep their own 12 below the banner";
+}
+
 TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreenshot) {
     registerBezel(iPhone15);
     open();
@@ -302,15 +352,24 @@ TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreens
     EXPECT_EQ(model->screenshot()->size(), QSize(600, 1400));
 }
 
-TEST_F(ContentViewTest, CtrlVPastesTheClipboardIntoThePreview) {
+TEST_F(ContentViewTest, PasteKeysPasteTheClipboardIntoThePreview) {
     open();
-    auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), png(Fixtures::filled({300, 500}, Qt::blue)));
-    QGuiApplication::clipboard()->setMimeData(data);
-    QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
-    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(loaded.wait()) << "Ctrl+V should hand the clipboard image to the model";
-    EXPECT_EQ(model->screenshot()->size(), QSize(300, 500));
+    struct Case {
+        const char *keys;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+        QSize image;
+    };
+    for (const Case &c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {300, 500}},
+                          Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {320, 520}}}) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
+        QTest::keyClick(view.get(), c.key, c.modifier);
+        ASSERT_TRUE(loaded.wait()) << c.keys << " should hand the clipboard image to the model";
+        EXPECT_EQ(model->screenshot()->size(), c.image) << c.keys;
+    }
     QGuiApplication::clipboard()->clear();
 }
 
@@ -385,6 +444,8 @@ TEST_F(ContentViewTest, SavePresetPromptStartsEmptyAndSavesTheNameAsTyped) {
     auto *prompt = dialog<SavePresetPrompt>("savePresetPrompt");
     ASSERT_TRUE(prompt && prompt->isVisible());
     EXPECT_EQ(prompt->windowTitle(), QStringLiteral("プリセットを保存"));
+    EXPECT_TRUE(shownTexts(*prompt, *prompt).contains(QStringLiteral("プリセットを保存")))
+        << "the title must show inside the prompt, which may have no title bar";
     EXPECT_TRUE(shownTexts(*prompt, *prompt)
                     .contains(QStringLiteral("現在のベゼル・背景を保存します（同名は上書き）")));
     EXPECT_TRUE(shownTexts(*prompt, *prompt).contains(QStringLiteral("名前")));

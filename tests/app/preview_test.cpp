@@ -149,9 +149,10 @@ TEST(Checkerboard, PaintsOnlyInsideItsBounds) {
     EXPECT_EQ(image.pixelColor(10, 10).red(), qRound(0.82 * 255)) << "the pattern starts at the bounds";
 }
 
-// A 400 × 800 bezel whose 300 × 700 screen starts at (50, 50), shown in a 200 × 400 area: one
-// view point is two bezel pixels and the picture fills the area. The 600 × 1400 screenshot at
-// zoom 0.5 lies at (125, 225, 150, 350) in bezel pixels, (62.5, 112.5, 75, 175) in the area.
+// A 400 × 800 bezel whose 300 × 700 screen starts at (50, 50), shown in a 200 × 400 area 24
+// points inside the canvas: one view point is two bezel pixels and the picture fills the area.
+// The 600 × 1400 screenshot at zoom 0.5 lies at (125, 225, 150, 350) in bezel pixels,
+// (62.5, 112.5, 75, 175) in the area. Points and rectangles in the tests are in the area.
 class PreviewCanvasTest : public AppModelTest {
 protected:
     void SetUp() override {
@@ -160,19 +161,25 @@ protected:
         loadScreenshot({600, 1400});
         model->setCrop({0.5, 0, 0});
         canvas = new PreviewCanvas(*model, &host);
-        canvas->setGeometry(0, 0, 200, 400);
-        host.resize(200, 400);
+        canvas->setGeometry(0, 0, 248, 448);
+        host.resize(248, 448);
         host.show();
         ASSERT_TRUE(model->preview()) << "the fixture should give a preview";
     }
 
     QRectF screenshotRect() { return model->crop().imageRect(600, 1400, model->selectedBezel()->aperture); }
 
+    static QPoint at(QPoint inArea) { return inArea + QPoint(24, 24); }
+    static QRectF inArea(const QRectF &inCanvas) { return inCanvas.translated(-24, -24); }
+    void press(QPoint point) { QTest::mousePress(canvas, Qt::LeftButton, {}, at(point)); }
+    void move(QPoint point) { QTest::mouseMove(canvas, at(point)); }
+    void release(QPoint point) { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(point)); }
+
     void drag(QPoint from, const QList<QPoint> &through) {
-        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        press(from);
         for (const QPoint &point : through)
-            QTest::mouseMove(canvas, point);
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, through.isEmpty() ? from : through.last());
+            move(point);
+        release(through.isEmpty() ? from : through.last());
     }
 
     QWidget host;
@@ -181,10 +188,28 @@ protected:
 
 TEST_F(PreviewCanvasTest, FrameAndHandlesLieOverTheScreenshot) {
     ASSERT_TRUE(canvas->selectionRect());
-    expectRectNear(*canvas->selectionRect(), {62.5, 112.5, 75, 175}, "dashed frame");
-    expectRectNear(*canvas->handleTarget(Corner::topLeading), {51.5, 101.5, 22, 22}, "top-leading handle");
-    expectRectNear(*canvas->handleTarget(Corner::bottomTrailing), {126.5, 276.5, 22, 22},
+    expectRectNear(inArea(*canvas->selectionRect()), {62.5, 112.5, 75, 175}, "dashed frame");
+    expectRectNear(inArea(*canvas->handleTarget(Corner::topLeading)), {51.5, 101.5, 22, 22},
+                   "top-leading handle");
+    expectRectNear(inArea(*canvas->handleTarget(Corner::bottomTrailing)), {126.5, 276.5, 22, 22},
                    "bottom-trailing handle");
+}
+
+TEST_F(PreviewCanvasTest, HandleReachingPastTheAreaStaysVisibleAndWithinReach) {
+    // At zoom 1.2 the screenshot lies at (20, -20, 360, 840) in bezel pixels: its top corners are
+    // 10 points above the area, in the pane's margin.
+    model->setCrop({1.2, 0, 0});
+    const QRectF handle = *canvas->handleTarget(Corner::topLeading);
+    expectRectNear(inArea(handle), {-1, -21, 22, 22}, "top-leading handle");
+    const QImage shown = canvas->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(handle.center().toPoint()), QColor(Qt::white))
+        << "the handle's white square should be drawn in the margin";
+
+    drag({10, -10}, {{-5, -45}});
+    const QRectF rect = screenshotRect();
+    EXPECT_NEAR(rect.right(), 380, 1e-6) << "the bottom-trailing corner stays put";
+    EXPECT_NEAR(rect.bottom(), 820, 1e-6);
+    EXPECT_GT(rect.width(), 360) << "dragging the handle outwards enlarges the screenshot";
 }
 
 TEST_F(PreviewCanvasTest, DragShorterThanTenPointsLeavesTheCropAlone) {
@@ -204,19 +229,44 @@ TEST_F(PreviewCanvasTest, LongerDragMovesTheScreenshotByTheWholeTranslation) {
 
 TEST_F(PreviewCanvasTest, DraggingNearTheScreenEdgeSnapsAndTicksOncePerCatch) {
     QSignalSpy ticks(canvas, &PreviewCanvas::snapCaught);
-    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
-    QTest::mouseMove(canvas, {80, 200});
+    press({100, 200});
+    move({80, 200});
     EXPECT_EQ(ticks.count(), 0) << "40 px from the edge is beyond the 16 px (8 point) catch";
-    QTest::mouseMove(canvas, {65, 200});
+    move({65, 200});
     EXPECT_NEAR(screenshotRect().left(), 50, 1e-6) << "the left edge should jump onto the screen's";
     EXPECT_EQ(ticks.count(), 1);
-    QTest::mouseMove(canvas, {64, 200});
+    move({64, 200});
     EXPECT_NEAR(screenshotRect().left(), 50, 1e-6);
     EXPECT_EQ(ticks.count(), 1) << "staying caught must not tick again";
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {64, 200});
+    release({64, 200});
 
     drag({100, 200}, {{100, 212}});
     EXPECT_EQ(ticks.count(), 2) << "a new drag that catches the edge ticks again";
+}
+
+// A grab or a dialog may take the button's release away from the canvas.
+TEST_F(PreviewCanvasTest, DragWhoseReleaseWentMissingEndsAtTheNextMoveOrPress) {
+    press({100, 200});
+    move({100, 215});
+    const ScreenCrop dragged = model->crop();
+    ASSERT_NE(dragged, ScreenCrop({0.5, 0, 0})) << "the drag should have moved the screenshot";
+
+    const QPointF hoverAt = at({100, 240});
+    QMouseEvent hover(QEvent::MouseMove, hoverAt, canvas->mapToGlobal(hoverAt), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &hover);
+    EXPECT_EQ(model->crop(), dragged) << "moving with the button up must not drag on";
+    EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+    release({100, 240});
+
+    press({100, 200});
+    move({100, 215});
+    // No release: the next press must start a drag of its own from the crop it finds.
+    press({100, 300});
+    move({100, 312});
+    release({100, 312});
+    EXPECT_NEAR(model->crop().offsetY, dragged.offsetY + 15 / 0.5 / 700 + 12 / 0.5 / 700, tolerance)
+        << "the second press should begin a new drag, not continue the first";
 }
 
 TEST_F(PreviewCanvasTest, HandleDragAlongTheDiagonalResizesAboutTheOppositeCorner) {
@@ -255,18 +305,18 @@ TEST_F(PreviewCanvasTest, ResizeStopsAtTheZoomLimitWithTheAnchorFixed) {
 }
 
 TEST_F(PreviewCanvasTest, PressOnAHandleStartsResizingAtOnce) {
-    QTest::mousePress(canvas, Qt::LeftButton, {}, {137, 287});
-    QTest::mouseMove(canvas, {139, 291});
+    press({137, 287});
+    move({139, 291});
     EXPECT_GT(screenshotRect().width(), 150) << "two points on a handle already resize";
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {139, 291});
+    release({139, 291});
 }
 
 TEST_F(PreviewCanvasTest, CheckerboardShowsOnlyForATransparentBackgroundWithoutAppStoreSize) {
     const auto showsCheckerboard = [this] {
         const QImage shown = canvas->grab().toImage();
         const QColor dark(qRound(0.82 * 255), qRound(0.82 * 255), qRound(0.82 * 255));
-        // (1, 1) lies in the transparent surround of the frame.
-        return shown.pixelColor(1, 1) == dark;
+        // (1, 1) in the area lies in the transparent surround of the frame.
+        return shown.pixelColor(at({1, 1})) == dark;
     };
     EXPECT_TRUE(showsCheckerboard()) << "transparent background at the bezel's own size";
     model->setBackgroundKind(BackgroundKind::solid);
@@ -276,15 +326,43 @@ TEST_F(PreviewCanvasTest, CheckerboardShowsOnlyForATransparentBackgroundWithoutA
     EXPECT_FALSE(showsCheckerboard()) << "App Store canvases are opaque";
 }
 
-TEST_F(PreviewCanvasTest, FrameFollowsTheBezelOnAnAppStoreCanvas) {
-    model->setExportSizeID(AppStoreSize::all().first().id());
-    const PixelSize canvasSize = *model->exportCanvas();
-    const PreviewGeometry::Placement placed = PreviewGeometry::displayedImage(
-        canvas->size(), model->preview()->size(), *model->selectedBezel(), canvasSize);
-    ASSERT_TRUE(canvas->selectionRect());
-    expectRectNear(*canvas->selectionRect(), PreviewGeometry::inArea(placed, screenshotRect()),
-                   "frame on the centred bezel");
-    EXPECT_LT(canvas->selectionRect()->width(), 75) << "the bezel is drawn smaller on the canvas";
+TEST_F(PreviewCanvasTest, FrameLiesOverTheDrawnScreenshotWithAndWithoutAnAppStoreSize) {
+    model->setBackgroundKind(BackgroundKind::solid);
+    model->setSolidColor(Qt::white);
+    model->setCrop({0.5, 0.1, -0.1});
+    // Large enough that the smoothly reduced preview blurs the screenshot's edges by less than a point.
+    host.resize(800, 800);
+    canvas->setGeometry(0, 0, 800, 800);
+    // The bands are pure red, green and blue; nothing else in the picture is.
+    const auto drawnScreenshot = [this] {
+        const QImage shown = canvas->grab().toImage();
+        QRect drawn;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                const int strongest = std::max({c.red(), c.green(), c.blue()});
+                if (strongest > 200 && c.red() + c.green() + c.blue() - strongest < 60)
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        return drawn;
+    };
+    // The bezel's own size, then canvases that shrink it and centre it across or along.
+    for (const std::optional<QString> &id :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("iPhone-1320x2868")),
+          std::optional<QString>(QStringLiteral("iPad-2064x2752")),
+          std::optional<QString>(QStringLiteral("Mac-1280x800"))}) {
+        model->setExportSizeID(id);
+        const std::string what = id.value_or(QStringLiteral("no App Store size")).toStdString();
+        ASSERT_TRUE(canvas->selectionRect()) << what;
+        const QRectF frame = *canvas->selectionRect();
+        const QRect drawn = drawnScreenshot();
+        // Edge pixels blend with their neighbours, so the drawn area may lose up to one on each side.
+        EXPECT_NEAR(drawn.left(), frame.left(), 1) << what;
+        EXPECT_NEAR(drawn.top(), frame.top(), 1) << what;
+        EXPECT_NEAR(drawn.right() + 1, frame.right(), 1) << what;
+        EXPECT_NEAR(drawn.bottom() + 1, frame.bottom(), 1) << what;
+    }
 }
 
 class PreviewCanvasWithoutScreenshot : public AppModelTest {};
@@ -313,14 +391,14 @@ TEST_F(PreviewCanvasTest, PointerShowsGrabbingOverThePictureAndDiagonalResizeOnH
     for (const Case &c : {Case{{100, 200}, Qt::OpenHandCursor}, Case{{62, 112}, Qt::SizeFDiagCursor},
                           Case{{137, 287}, Qt::SizeFDiagCursor}, Case{{137, 112}, Qt::SizeBDiagCursor},
                           Case{{62, 287}, Qt::SizeBDiagCursor}}) {
-        QTest::mouseMove(canvas, c.at);
+        move(c.at);
         EXPECT_EQ(canvas->cursor().shape(), c.shape) << "at " << c.at.x() << ", " << c.at.y();
     }
-    QTest::mousePress(canvas, Qt::LeftButton, {}, {100, 200});
-    QTest::mouseMove(canvas, {100, 205});
+    press({100, 200});
+    move({100, 205});
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor) << "not yet dragging";
-    QTest::mouseMove(canvas, {100, 215});
+    move({100, 215});
     EXPECT_EQ(canvas->cursor().shape(), Qt::ClosedHandCursor) << "while the screenshot moves";
-    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 215});
+    release({100, 215});
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
 }
