@@ -12,7 +12,7 @@ namespace {
 
 struct FileNameCase {
     const char *name;
-    std::optional<BezelSpec> bezel;
+    std::optional<TestBezel> bezel;
     std::optional<QString> exportSize;
     std::optional<QString> screenshot;
     QString expected;

@@ -18,11 +18,11 @@ std::optional<QString> ScriptedServices::chooseExportFile(const QString &fileNam
     return exportChoice;
 }
 
-BezelSpec phone(const QString &file, const QString &model, const std::optional<QString> &color) {
+TestBezel phone(const QString &file, const QString &model, const std::optional<QString> &color) {
     return {file, model, BezelOrientation::portrait, color, std::nullopt};
 }
 
-BezelSpec landscapePhone(const QString &file, const QString &model, const std::optional<QString> &color) {
+TestBezel landscapePhone(const QString &file, const QString &model, const std::optional<QString> &color) {
     return {file, model, BezelOrientation::landscape, color, std::nullopt, {540, 290}, {20, 20, 500, 250}};
 }
 
@@ -43,22 +43,22 @@ AppModel &AppModelTest::start(const std::optional<QString> &shippedBezels) {
     return *model;
 }
 
-Bezel AppModelTest::registerBezel(const BezelSpec &spec) {
+Bezel AppModelTest::registerBezel(const TestBezel &drawing) {
     library.ensureDirectories();
     Bezel bezel;
-    bezel.name = spec.model.value_or(QFileInfo(spec.file).completeBaseName());
-    bezel.bezelFile = spec.file;
-    bezel.imageWidth = spec.image.width();
-    bezel.imageHeight = spec.image.height();
-    bezel.aperture.x = spec.screen.x();
-    bezel.aperture.y = spec.screen.y();
-    bezel.aperture.width = spec.screen.width();
-    bezel.aperture.height = spec.screen.height();
-    bezel.model = spec.model;
-    bezel.orientation = spec.orientation;
-    bezel.color = spec.color;
-    bezel.variant = spec.variant;
-    Fixtures::save(deviceImage(spec.image, spec.screen), library.imageURL(bezel));
+    bezel.name = drawing.model.value_or(QFileInfo(drawing.file).completeBaseName());
+    bezel.bezelFile = drawing.file;
+    bezel.imageWidth = drawing.image.width();
+    bezel.imageHeight = drawing.image.height();
+    bezel.aperture.x = drawing.screen.x();
+    bezel.aperture.y = drawing.screen.y();
+    bezel.aperture.width = drawing.screen.width();
+    bezel.aperture.height = drawing.screen.height();
+    bezel.model = drawing.model;
+    bezel.orientation = drawing.orientation;
+    bezel.color = drawing.color;
+    bezel.variant = drawing.variant;
+    Fixtures::save(deviceImage(drawing.image, drawing.screen), library.imageURL(bezel));
     bezel.write(library.jsonURL(bezel));
     return bezel;
 }

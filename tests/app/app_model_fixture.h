@@ -49,7 +49,7 @@ public:
 };
 
 // What a registered bezel looks like; the image is deviceImage() of image and screen.
-struct BezelSpec {
+struct TestBezel {
     QString file;
     std::optional<QString> model;
     std::optional<BezelOrientation> orientation = BezelOrientation::portrait;
@@ -60,10 +60,10 @@ struct BezelSpec {
 };
 
 // A portrait phone frame of the given model whose screen has the proportions 1 : 2.
-BezelSpec phone(const QString &file, const QString &model,
+TestBezel phone(const QString &file, const QString &model,
                 const std::optional<QString> &color = std::nullopt);
 // The same frame drawn on its side.
-BezelSpec landscapePhone(const QString &file, const QString &model,
+TestBezel landscapePhone(const QString &file, const QString &model,
                          const std::optional<QString> &color = std::nullopt);
 
 // A throw-away data folder, settings file and scripted panels, and the model started on them.
@@ -77,7 +77,7 @@ protected:
 
     AppModel &start(const std::optional<QString> &shippedBezels = std::nullopt);
     // Writes image and sidecar straight into the library, as an earlier add would have.
-    Bezel registerBezel(const BezelSpec &spec);
+    Bezel registerBezel(const TestBezel &drawing);
     // A PNG of horizontal red, green and blue bands in the temporary folder.
     QString screenshotFile(QSize size, const QString &name = QStringLiteral("Shot.png"));
     // A frame PNG outside the library, for adding and importing.

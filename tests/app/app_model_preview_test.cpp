@@ -13,9 +13,9 @@ class PreviewTest : public AppModelTest {
 protected:
     void SetUp() override {
         // Display P3 on both sides, so the preview has colours to convert.
-        BezelSpec spec = phone(QStringLiteral("p3.png"), QStringLiteral("iPhone 16"));
-        Bezel bezel = registerBezel(spec);
-        QImage frame = deviceImage(spec.image, spec.screen);
+        TestBezel drawing = phone(QStringLiteral("p3.png"), QStringLiteral("iPhone 16"));
+        Bezel bezel = registerBezel(drawing);
+        QImage frame = deviceImage(drawing.image, drawing.screen);
         frame.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
         Fixtures::save(frame, library.imageURL(bezel));
         start();

@@ -216,10 +216,10 @@ TEST_F(SuggestionTest, TakingTheSelectedBezelOnlyResetsTheCrop) {
 namespace {
 
 TEST_F(AppModelTest, VariantChangeKeepsColourAndOrientation) {
-    BezelSpec inner =
+    TestBezel inner =
         phone(QStringLiteral("fold-inner.png"), QStringLiteral("Flip Phone"), QStringLiteral("Black"));
     inner.variant = QStringLiteral("Inner Open");
-    BezelSpec outer =
+    TestBezel outer =
         phone(QStringLiteral("fold-outer.png"), QStringLiteral("Flip Phone"), QStringLiteral("Black"));
     outer.variant = QStringLiteral("Outer Open");
     registerBezel(inner);

@@ -51,7 +51,7 @@ QPushButton *buttonWithText(const QWidget &root, const QString &text) {
 }
 
 // The iPhone 16's 300 × 600 screen fits a 1:2 screenshot; the iPhone 15's 300 × 700 does not.
-BezelSpec iPhone(int number, QSize image, QRect screen, const std::optional<QString> &color = std::nullopt) {
+TestBezel iPhone(int number, QSize image, QRect screen, const std::optional<QString> &color = std::nullopt) {
     const QString name = QStringLiteral("iPhone %1").arg(number);
     return {name + (color ? QStringLiteral(" - ") + *color : QString()) + QStringLiteral(".png"),
             name,
@@ -61,8 +61,8 @@ BezelSpec iPhone(int number, QSize image, QRect screen, const std::optional<QStr
             image,
             screen};
 }
-const BezelSpec iPhone16 = iPhone(16, {400, 700}, {50, 50, 300, 600});
-const BezelSpec iPhone15 = iPhone(15, {400, 800}, {50, 50, 300, 700});
+const TestBezel iPhone16 = iPhone(16, {400, 700}, {50, 50, 300, 600});
+const TestBezel iPhone15 = iPhone(15, {400, 800}, {50, 50, 300, 700});
 
 QByteArray png(const QImage &image) {
     QByteArray bytes;

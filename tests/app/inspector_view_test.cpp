@@ -103,11 +103,11 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
-    BezelSpec sized(const QString &file, const QString &modelName, QSize image, QRect screen) {
-        BezelSpec spec = phone(file, modelName);
-        spec.image = image;
-        spec.screen = screen;
-        return spec;
+    TestBezel sized(const QString &file, const QString &modelName, QSize image, QRect screen) {
+        TestBezel drawing = phone(file, modelName);
+        drawing.image = image;
+        drawing.screen = screen;
+        return drawing;
     }
 };
 
@@ -192,8 +192,8 @@ TEST_F(InspectorTest, NoBezelDisablesEditingAndHidesTheOptions) {
 }
 
 TEST_F(InspectorTest, ColourAndVariantMenusChooseThroughTheModel) {
-    BezelSpec blue = phone(QStringLiteral("blue.png"), QStringLiteral("MacBook Pro"), QStringLiteral("Blue"));
-    BezelSpec black =
+    TestBezel blue = phone(QStringLiteral("blue.png"), QStringLiteral("MacBook Pro"), QStringLiteral("Blue"));
+    TestBezel black =
         phone(QStringLiteral("black.png"), QStringLiteral("MacBook Pro"), QStringLiteral("Black"));
     registerBezel(blue);
     registerBezel(black);
@@ -234,9 +234,9 @@ TEST_F(InspectorTest, NamesInAnotherUnicodeFormStillShowAsChosen) {
 }
 
 TEST_F(InspectorTest, VariantBlockListsTheVariantLabels) {
-    BezelSpec open = phone(QStringLiteral("open.png"), QStringLiteral("Other Fold"));
+    TestBezel open = phone(QStringLiteral("open.png"), QStringLiteral("Other Fold"));
     open.variant = QStringLiteral("Outer Open");
-    BezelSpec closed = phone(QStringLiteral("closed.png"), QStringLiteral("Other Fold"));
+    TestBezel closed = phone(QStringLiteral("closed.png"), QStringLiteral("Other Fold"));
     closed.variant = QStringLiteral("Outer Closed");
     registerBezel(open);
     registerBezel(closed);

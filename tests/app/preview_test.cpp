@@ -30,7 +30,7 @@ Bezel bezelOfSize(qint64 width, qint64 height) {
     return bezel;
 }
 
-const BezelSpec phoneOfHeight800{QStringLiteral("iPhone 15.png"),
+const TestBezel phoneOfHeight800{QStringLiteral("iPhone 15.png"),
                                  QStringLiteral("iPhone 15"),
                                  BezelOrientation::portrait,
                                  std::nullopt,
