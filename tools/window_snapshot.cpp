@@ -4,13 +4,13 @@
 // The caller points the XDG folders at a throw-away place so no real library or setting is used.
 #include "app_model.h"
 #include "content_view.h"
+#include "image_file.h"
 #include "sample_app_screen.h"
 #include "shotmount.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDeadlineTimer>
-#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
 #include <functional>
@@ -23,15 +23,6 @@ const QString exportSizeID = QStringLiteral("iPhone-1320x2868");
 
 void fail(const QString &message) {
     std::fprintf(stderr, "window_snapshot: %s\n", qPrintable(message));
-}
-
-QByteArray pngBytes(const QImage &image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.write(image);
-    return bytes;
 }
 
 bool selectModel(AppModel &model) {
@@ -75,7 +66,11 @@ int snapshot(const QString &output) {
     ContentView &window = scene.openWindow();
     window.resize(windowSize);
 
-    model.loadScreenshot(pngBytes(SampleAppScreen::draw()), QStringLiteral("旅のしおり"));
+    // Loaded from a file, as a user would, so the screenshot is named after it.
+    const QTemporaryDir shots;
+    const QString shot = shots.filePath(QStringLiteral("旅のしおり.png"));
+    ImageFile::writePNG(SampleAppScreen::draw(), shot);
+    model.loadScreenshot(shot);
     if (!selectModel(model)) {
         fail(QStringLiteral("the library holds no \"%1\" bezel").arg(bezelModel));
         return 1;
@@ -94,11 +89,7 @@ int snapshot(const QString &output) {
         return 1;
     }
 
-    QImageWriter writer(output, "png");
-    if (!writer.write(window.grab().toImage())) {
-        fail(QStringLiteral("cannot write %1: %2").arg(output, writer.errorString()));
-        return 1;
-    }
+    ImageFile::writePNG(window.grab().toImage(), output);
     return 0;
 }
 
@@ -113,5 +104,10 @@ int main(int argc, char **argv) {
         fail(QStringLiteral("usage: window_snapshot <output.png>"));
         return 2;
     }
-    return snapshot(arguments.at(1));
+    try {
+        return snapshot(arguments.at(1));
+    } catch (const Error &error) {
+        fail(error.description());
+        return 1;
+    }
 }
