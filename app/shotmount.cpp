@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shotmount.h"
 
-#include "app_model.h"
-#include "content_view.h"
-#include "qt_ui_services.h"
+#include "model/app_model.h"
+#include "window/content_view.h"
+#include "window/qt_ui_services.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Cost of one drag update of the live preview, against a full-size export of the same picture.
-#include "app_model.h"
+#include "model/app_model.h"
 #include "composer.h"
-#include "ui_services.h"
+#include "model/ui_services.h"
 
 #include <QColorSpace>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Desktop integration of the window face.
-#include "app_model.h"
-#include "content_view.h"
+#include "model/app_model.h"
+#include "window/content_view.h"
 #include "shotmount.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "headless_export.h"
+#include "cli/headless_export.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // in code, the current directory moved to a scratch folder, and every output line collected.
 #include "app_store_size.h"
 #include "fixtures.h"
-#include "headless_export.h"
+#include "cli/headless_export.h"
 #include "image_file.h"
 
 #include <QDir>

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "inspector/model_row.h"
+
+#include "widgets/window_style.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr QSize thumbnailBox(34, 44);
+constexpr int rowMinimumHeight = 56;
+constexpr QMargins insets(10, 6, 10, 6);
+constexpr int spacing = 10;
+
+QPixmap fitted(const QImage &image, qreal devicePixelRatio) {
+    if (image.isNull())
+        return {};
+    const QSize pixels = (QSizeF(thumbnailBox) * devicePixelRatio).toSize();
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+} // namespace
+
+ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidget *parent)
+    : QAbstractButton(parent), group_(group), hasThumbnail_(!thumbnail.isNull()), name_(new QLabel(this)),
+      deleteAction_(new QAction(WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
+                                                  palette().color(QPalette::WindowText), QSize(16, 16), this),
+                                QStringLiteral("この機種を削除…"), this)) {
+    setToolTip(group.model);
+    setAccessibleName(group.model);
+    setText(group.model);
+    setMinimumHeight(rowMinimumHeight);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+
+    auto *picture = new QLabel(this);
+    picture->setFixedSize(thumbnailBox);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(fitted(thumbnail, devicePixelRatioF()));
+
+    name_->setText(DeviceCategory::of(group.model).shortName(group.model));
+    name_->setFont(WindowStyle::callout(name_->font()));
+    name_->setWordWrap(true);
+    name_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(insets);
+    layout->setSpacing(spacing);
+    layout->addWidget(picture, 0, Qt::AlignVCenter);
+    layout->addWidget(name_, 1, Qt::AlignVCenter);
+
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(deleteAction_);
+    connect(deleteAction_, &QAction::triggered, this, [this] { Q_EMIT deleteRequested(group_); });
+}
+
+QString ModelRow::displayName() const {
+    return name_->text();
+}
+
+void ModelRow::setSelected(bool selected) {
+    if (selected_ == selected)
+        return;
+    selected_ = selected;
+    setAccessibleDescription(selected ? QStringLiteral("選択中") : QString());
+    update();
+}
+
+void ModelRow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = WindowStyle::accent(palette());
+    const double lineWidth = selected_ || hasFocus() ? 2 : 1;
+    // The border is drawn inside the card, so the path runs half a line in from the edge.
+    const QRectF card = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 8, 8);
+
+    QColor fill = palette().color(QPalette::Base);
+    QColor border = palette().color(QPalette::WindowText);
+    border.setAlphaF(0.1f);
+    if (selected_) {
+        fill = accent;
+        fill.setAlphaF(0.15f);
+        border = accent;
+    } else if (hasFocus()) {
+        border = accent;
+        border.setAlphaF(0.6f);
+    }
+    if (!selected_ && isDown()) {
+        fill = fill.darker(108);
+    } else if (!selected_ && underMouse()) {
+        fill = palette().color(QPalette::AlternateBase);
+    }
+    painter.fillPath(shape, fill);
+    painter.setPen(QPen(border, lineWidth));
+    painter.drawPath(shape);
+}
+
+void ModelRow::enterEvent(QEnterEvent *event) {
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ModelRow::leaveEvent(QEvent *event) {
+    update();
+    QAbstractButton::leaveEvent(event);
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// Process entry: a trigger word runs the windowless command line, anything else opens the window.
+#include "cli/headless_export.h"
+#include "shotmount.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList processArguments(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// One write per line, so lines never interleave with anything else written to the stream.
+void writeLine(std::FILE *stream, const QString &line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Standard error is to carry only the program's own warnings and errors, but the image libraries
+// write their own complaints about a damaged file there (libpng straight to the descriptor, Qt
+// through its messages). The program's lines go to a copy of the stream, the descriptor itself to
+// /dev/null. When any step fails, everything simply stays on standard error.
+std::FILE *programErrorStream() {
+    const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return stderr;
+    std::FILE *const stream = ::fdopen(copy, "w");
+    if (!stream) {
+        ::close(copy);
+        return stderr;
+    }
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) {
+        std::fclose(stream);
+        return stderr;
+    }
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    return stream;
+}
+
+int runCommandLine(int argc, char **argv, const QStringList &arguments) {
+    std::FILE *const errors = programErrorStream();
+    // A core application only, for the image plugins; no window system is touched.
+    const QCoreApplication core(argc, argv);
+    const BezelLibrary library;
+    return HeadlessExport::runCommandLine(
+        arguments, library, [](const QString &line) { writeLine(stdout, line); },
+        [errors](const QString &line) { writeLine(errors, line); });
+}
+
+int runWindow(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Shotmount"));
+    QApplication::setOrganizationName(QStringLiteral("Pavilo"));
+    return Shotmount::run();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const QStringList arguments = processArguments(argc, argv);
+    if (HeadlessExport::isCommandLineInvocation(arguments))
+        return runCommandLine(argc, argv, arguments);
+    return runWindow(argc, argv);
+}

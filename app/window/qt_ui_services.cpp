@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "window/qt_ui_services.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+
+namespace {
+
+// GTK's native chooser matches patterns with case, and phones and cameras name their files
+// IMG_0001.PNG or DSC_0001.JPG.
+const QString screenshotFilter = QStringLiteral("PNG / JPEG 画像 (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG)");
+const QString pngFilter = QStringLiteral("PNG 画像 (*.png *.PNG)");
+
+// Files and folders in one multiple selection: the stock dialog would step into a chosen folder
+// instead of returning it.
+class FileOrFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (!selectedFiles().isEmpty())
+            QDialog::accept();
+    }
+};
+
+} // namespace
+
+std::optional<QString> QtUiServices::chooseScreenshotFile() {
+    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("スクリーンショットを開く"),
+                                                      QString(), screenshotFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+QStringList QtUiServices::chooseBezelFilesOrFolders(const QString &message) {
+    FileOrFolderDialog dialog(window_, QStringLiteral("ベゼルを追加"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(QStringLiteral("PNG 画像とフォルダ (*.png)"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("追加"));
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        auto *label = new QLabel(message, &dialog);
+        label->setWordWrap(true);
+        grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> QtUiServices::chooseExportFile(const QString &fileName,
+                                                      const std::optional<QString> &startDirectory) {
+    QFileDialog dialog(window_, QStringLiteral("PNG を書き出し"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(pngFilter);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (startDirectory)
+        dialog.setDirectory(*startDirectory);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString path = dialog.selectedFiles().first();
+    // Whatever was typed, the file written is a PNG and is named like one.
+    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".png");
+    return path;
+}
+
+const QMimeData *QtUiServices::clipboardContents() {
+    return QGuiApplication::clipboard()->mimeData();
+}

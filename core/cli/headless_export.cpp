@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+// The windowless jobs: one export from the library's bezels, and the two listings.
+#include "cli/headless_export.h"
+
+#include "app_store_size.h"
+#include "aspect_matcher.h"
+#include "bezel_catalog.h"
+#include "composer.h"
+#include "image_file.h"
+#include "image_rotation.h"
+#include "text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <exception>
+#include <future>
+
+namespace HeadlessExport {
+
+namespace {
+
+[[noreturn]] void fail(const QString &message) {
+    throw CommandLineError(CommandLineError::Case::failure, message);
+}
+
+QStringList modelNames(const QList<BezelModelGroup> &groups) {
+    QStringList names;
+    for (const BezelModelGroup &group : groups)
+        names.append(group.model);
+    return names;
+}
+
+QStringList rawValues(const QList<BezelOrientation> &orientations) {
+    QStringList values;
+    for (const BezelOrientation orientation : orientations)
+        values.append(orientation.rawValue());
+    return values;
+}
+
+// The first entry equal to text ignoring letter case, written as the list writes it.
+std::optional<QString> findIgnoringCase(const QStringList &entries, const QString &text) {
+    for (const QString &entry : entries)
+        if (Text::equalIgnoringCase(entry, text))
+            return entry;
+    return std::nullopt;
+}
+
+QString listOr(const QStringList &entries, const QString &none) {
+    return entries.isEmpty() ? none : entries.join(QStringLiteral("、"));
+}
+
+std::optional<QString> chosenVariant(const BezelModelGroup &group, const std::optional<QString> &requested) {
+    if (!requested)
+        return std::nullopt;
+    const QStringList variants = group.variants();
+    if (const auto variant = findIgnoringCase(variants, *requested))
+        return variant;
+    fail(QStringLiteral("形態「") + *requested + QStringLiteral("」がありません（") +
+         listOr(variants, QStringLiteral("形態の区別なし")) + QStringLiteral("）"));
+}
+
+std::optional<QString> chosenColor(const BezelModelGroup &group, const ExportRequest &request,
+                                   const std::optional<QString> &variant) {
+    if (!request.color)
+        return std::nullopt;
+    const QStringList candidates =
+        request.orientation ? group.selectableColors(*request.orientation, variant)
+                            : uniqued(group.selectableColors(BezelOrientation::portrait, variant) +
+                                      group.selectableColors(BezelOrientation::landscape, variant));
+    if (const auto color = findIgnoringCase(candidates, *request.color))
+        return color;
+    fail(QStringLiteral("色「") + *request.color + QStringLiteral("」がありません（") +
+         listOr(candidates, QStringLiteral("色の区別なし")) + QStringLiteral("）"));
+}
+
+// The screenshot decoded on a second thread; a failure comes back as nothing, not as an
+// exception crossing the thread.
+std::shared_future<std::optional<QImage>> startDecoding(const QString &path) {
+    return std::async(std::launch::async,
+                      [path]() -> std::optional<QImage> {
+                          try {
+                              return ImageFile::load(path);
+                          } catch (...) {
+                              return std::nullopt;
+                          }
+                      })
+        .share();
+}
+
+QImage screenshotFrom(const std::optional<QImage> &decoded, const QString &path) {
+    if (!decoded)
+        fail(QStringLiteral("スクショを読み込めません: ") + path);
+    return *decoded;
+}
+
+QList<BezelModelGroup> libraryGroups(const BezelLibrary &library) {
+    return BezelCatalog::groups(library.list());
+}
+
+QImage bezelImage(const BezelLibrary &library, const BezelSelection &selection) {
+    const QImage image = library.loadImage(selection.registered);
+    if (!selection.isRotated())
+        return image;
+    return ImageRotation::rotate(image, selection.rotation()).value_or(image);
+}
+
+// A bezel image loaded while the screenshot decodes. Its failure is held back so that what comes
+// before it (an unreadable screenshot, the aspect warning) is still reported first.
+struct EarlyBezelImage {
+    QImage image;
+    std::exception_ptr failure;
+};
+
+EarlyBezelImage loadEarly(const BezelLibrary &library, const BezelSelection &selection) {
+    try {
+        return {bezelImage(library, selection), nullptr};
+    } catch (...) {
+        return {QImage(), std::current_exception()};
+    }
+}
+
+QImage taken(const EarlyBezelImage &early) {
+    if (early.failure)
+        std::rethrow_exception(early.failure);
+    return early.image;
+}
+
+QString outputPath(const ExportRequest &request, const QString &currentDirectory, const Bezel &bezel,
+                   const std::optional<ExportRequest::Canvas> &canvas) {
+    const QDir directory(currentDirectory);
+    if (request.output)
+        return request.output->startsWith(u'/') ? *request.output : directory.filePath(*request.output);
+    return directory.filePath(defaultFileName(request.screenshot, bezel, canvas));
+}
+
+void listModels(const BezelLibrary &library, const LineSink &out, const LineSink &err) {
+    const QList<BezelModelGroup> groups = libraryGroups(library);
+    if (groups.isEmpty()) {
+        err(QStringLiteral("ベゼルが登録されていません"));
+        return;
+    }
+    for (const BezelModelGroup &group : groups) {
+        const QList<BezelOrientation> orientations = group.orientations();
+        QStringList colors;
+        for (const BezelOrientation orientation : orientations)
+            colors += group.colors(orientation, std::nullopt);
+        colors = uniqued(colors);
+        QString line = group.model + QStringLiteral("\t向き: ") + rawValues(orientations).join(u'/') +
+                       QStringLiteral("\t色: ") +
+                       (colors.isEmpty() ? QStringLiteral("-") : colors.join(QStringLiteral(", ")));
+        const QStringList variants = group.variants();
+        if (!variants.isEmpty())
+            line += QStringLiteral("\t形態: ") + variants.join(QStringLiteral(", "));
+        out(line);
+    }
+}
+
+void listSizes(const LineSink &out) {
+    for (const AppStoreSize &size : AppStoreSize::all()) {
+        QString line = QString::number(size.width) + u'x' + QString::number(size.height) + u'\t' +
+                       size.family.rawValue() + u' ' + size.label;
+        if (size.isRequired)
+            line += QStringLiteral("\t(必須)");
+        out(line);
+    }
+}
+
+void runCommand(const CommandLineCommand &command, const BezelLibrary &library, const LineSink &out,
+                const LineSink &err) {
+    switch (command.kind) {
+    case CommandLineCommand::Kind::help:
+        out(usage());
+        return;
+    case CommandLineCommand::Kind::listModels:
+        listModels(library, out, err);
+        return;
+    case CommandLineCommand::Kind::listSizes:
+        listSizes(out);
+        return;
+    case CommandLineCommand::Kind::export_: {
+        const LineSink warn = [&err](const QString &text) { err(QStringLiteral("警告: ") + text); };
+        out(run(command.request, library, QDir::currentPath(), warn));
+        return;
+    }
+    }
+}
+
+} // namespace
+
+int runCommandLine(const QStringList &arguments, const BezelLibrary &library, const LineSink &out,
+                   const LineSink &err) {
+    const QString prefix = QStringLiteral("エラー: ");
+    try {
+        runCommand(parse(arguments), library, out, err);
+        return 0;
+    } catch (const CommandLineError &error) {
+        err(prefix + error.message());
+        if (error.errorCase() == CommandLineError::Case::failure)
+            return 1;
+        err(QStringLiteral("--help で使い方を表示します"));
+        return 2;
+    } catch (const Error &error) {
+        err(prefix + error.description());
+        return 1;
+    } catch (const std::exception &error) {
+        err(prefix + QString::fromUtf8(error.what()));
+        return 1;
+    }
+}
+
+QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
+            const LineSink &warn) {
+    // The two decodes are the slowest steps and independent: the screenshot decodes on a second
+    // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
+    // The header is read before that thread starts: its first decode sets the image readers'
+    // process-wide allocation limit. Only a regular file can be read twice; a pipe such as
+    // /dev/stdin is left to the one decode.
+    const QSize stated =
+        QFileInfo(request.screenshot).isFile() ? QImageReader(request.screenshot).size() : QSize();
+    const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
+    const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
+    std::optional<BezelModelGroup> group;
+    std::optional<BezelSelection> selection;
+    std::optional<EarlyBezelImage> early;
+    try {
+        const QList<BezelModelGroup> groups = libraryGroups(library);
+        if (groups.isEmpty())
+            fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
+        group = selectGroup(request.model, groups);
+        if (stated.isValid()) {
+            selection = selectBezel(*group, request, stated);
+            early = loadEarly(library, *selection);
+        }
+    } catch (...) {
+        decoded(); // an unreadable screenshot is still the first failure reported
+        throw;
+    }
+    const QImage screenshot = decoded();
+    if (screenshot.size() != stated) { // no size in the header, or not the picture's own
+        selection = selectBezel(*group, request, screenshot.size());
+        early.reset();
+    }
+    const Bezel bezel = selection->resolved();
+    if (!AspectMatcher::matches(screenshot.width(), screenshot.height(), bezel.aperture))
+        warn(QStringLiteral("スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（") +
+             bezel.modelName() + QStringLiteral("）"));
+    const QImage image = early ? taken(*early) : bezelImage(library, *selection);
+    const ComposeSettings settings{request.background};
+    const ScreenCrop crop = request.fill ? ScreenCrop::fill : ScreenCrop::fit;
+    std::optional<ExportRequest::Canvas> canvas;
+    if (request.canvas)
+        canvas = resolvedCanvas(*request.canvas, bezel);
+    const QImage composed = canvas
+                                ? Composer::composeFitted(screenshot, bezel, image, settings, crop, *canvas)
+                                : Composer::compose(screenshot, bezel, image, settings, crop, 1);
+    const QString path = outputPath(request, currentDirectory, bezel, canvas);
+    try {
+        ImageFile::writePNG(composed, path);
+    } catch (const Error &) {
+        fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
+    }
+    return path;
+}
+
+BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<BezelModelGroup> &groups) {
+    const QString names = modelNames(groups).join(QStringLiteral("、"));
+    if (!model || model->isEmpty()) {
+        if (groups.size() == 1)
+            return groups.first();
+        fail(QStringLiteral("--model が必要です。登録済みの機種: ") + names);
+    }
+    for (const BezelModelGroup &group : groups)
+        if (Text::equalIgnoringCase(group.model, *model))
+            return group;
+    QList<BezelModelGroup> matches;
+    for (const BezelModelGroup &group : groups)
+        if (Text::containsIgnoringCase(group.model, *model))
+            matches.append(group);
+    if (matches.size() == 1)
+        return matches.first();
+    if (matches.size() > 1)
+        fail(QStringLiteral("機種「") + *model + QStringLiteral("」に複数が該当します: ") +
+             modelNames(matches).join(QStringLiteral("、")));
+    fail(QStringLiteral("機種「") + *model + QStringLiteral("」が見つかりません。登録済みの機種: ") + names);
+}
+
+BezelSelection selectBezel(const BezelModelGroup &group, const ExportRequest &request, QSize screenshotSize) {
+    const std::optional<QString> variant = chosenVariant(group, request.variant);
+    const std::optional<QString> color = chosenColor(group, request, variant);
+    if (!request.orientation)
+        return group.bestSelection(screenshotSize.width(), screenshotSize.height(), color, variant);
+    const QList<BezelOrientation> available = group.orientations(variant);
+    if (!group.allowsRotation() && !available.contains(*request.orientation))
+        fail(group.model + QStringLiteral(" は向きが固定です（") +
+             rawValues(available).join(QStringLiteral("、")) + QStringLiteral("）"));
+    return group.selection(*request.orientation, color, variant);
+}
+
+ExportRequest::Canvas resolvedCanvas(const ExportRequest::Canvas &canvas, const Bezel &bezel) {
+    for (const AppStoreSize &size : AppStoreSize::all()) {
+        const bool turnable =
+            size.family == AppStoreSize::Family::iPhone || size.family == AppStoreSize::Family::iPad;
+        const bool samePair = (size.width == canvas.width && size.height == canvas.height) ||
+                              (size.width == canvas.height && size.height == canvas.width);
+        if (turnable && samePair && size.width != size.height)
+            return size.canvas(bezel.effectiveOrientation());
+    }
+    return canvas;
+}
+
+QString defaultFileName(const QString &screenshotPath, const Bezel &bezel,
+                        const std::optional<ExportRequest::Canvas> &canvas) {
+    QString base = QFileInfo(screenshotPath).fileName();
+    // Only the last extension goes; a leading dot marks a hidden name, not an extension.
+    if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
+        base.truncate(dot);
+    QString name = base + u'_' + bezel.modelName();
+    if (canvas)
+        name += u'_' + QString::number(canvas->width) + u'x' + QString::number(canvas->height);
+    name += QStringLiteral(".png");
+    return name.replace(u'/', u'-').replace(u':', u'-');
+}
+
+QStringList uniqued(const QStringList &texts) {
+    QStringList result;
+    for (const QString &text : texts)
+        if (std::none_of(result.cbegin(), result.cend(),
+                         [&](const QString &kept) { return Text::equal(kept, text); }))
+            result.append(text);
+    return result;
+}
+
+} // namespace HeadlessExport
