@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Cost of one drag update of the live preview, against a full-size export of the same picture.
-#include "model/app_model.h"
 #include "composer.h"
+#include "model/app_model.h"
 #include "model/ui_services.h"
 
 #include <QColorSpace>

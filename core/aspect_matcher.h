@@ -19,7 +19,8 @@ struct Suggestion {
 };
 
 // |(sw / sh) / (aperture width / height) - 1|; nothing when any size is not positive.
-std::optional<double> relativeDifference(qint64 screenshotWidth, qint64 screenshotHeight, const Aperture &aperture);
+std::optional<double> relativeDifference(qint64 screenshotWidth, qint64 screenshotHeight,
+                                         const Aperture &aperture);
 
 bool matches(qint64 screenshotWidth, qint64 screenshotHeight, const Aperture &aperture,
              double tolerance = defaultTolerance);

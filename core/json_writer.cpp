@@ -15,20 +15,36 @@ namespace {
 
 void writeValue(QByteArray &out, const QJsonValue &value, int depth);
 
-void indent(QByteArray &out, int depth) { out.append(QByteArray(depth * 2, ' ')); }
+void indent(QByteArray &out, int depth) {
+    out.append(QByteArray(depth * 2, ' '));
+}
 
 void writeString(QByteArray &out, const QString &text) {
     out.append('"');
     for (const char c : text.toUtf8()) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
         default:
             if (byte < 0x20)
                 out.append(QByteArrayLiteral("\\u00") + QByteArray::number(byte, 16).rightJustified(2, '0'));
@@ -57,9 +73,8 @@ void writeObject(QByteArray &out, const QJsonObject &object, int depth) {
     }
     QStringList keys = object.keys();
     // QString's operator< compares UTF-16 units; sort by code point so astral characters order right.
-    std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
-        return a.toUcs4() < b.toUcs4();
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const QString &a, const QString &b) { return a.toUcs4() < b.toUcs4(); });
     out.append("{\n");
     for (qsizetype i = 0; i < keys.size(); ++i) {
         indent(out, depth + 1);
@@ -90,12 +105,24 @@ void writeArray(QByteArray &out, const QJsonArray &array, int depth) {
 void writeValue(QByteArray &out, const QJsonValue &value, int depth) {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: out.append("null"); break;
-    case QJsonValue::Bool: out.append(value.toBool() ? "true" : "false"); break;
-    case QJsonValue::Double: writeNumber(out, value.toDouble()); break;
-    case QJsonValue::String: writeString(out, value.toString()); break;
-    case QJsonValue::Array: writeArray(out, value.toArray(), depth); break;
-    case QJsonValue::Object: writeObject(out, value.toObject(), depth); break;
+    case QJsonValue::Undefined:
+        out.append("null");
+        break;
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        break;
+    case QJsonValue::Double:
+        writeNumber(out, value.toDouble());
+        break;
+    case QJsonValue::String:
+        writeString(out, value.toString());
+        break;
+    case QJsonValue::Array:
+        writeArray(out, value.toArray(), depth);
+        break;
+    case QJsonValue::Object:
+        writeObject(out, value.toObject(), depth);
+        break;
     }
 }
 

@@ -8,9 +8,13 @@ namespace Text {
 
 namespace {
 
-QString nfc(const QString &text) { return text.normalized(QString::NormalizationForm_C); }
+QString nfc(const QString &text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 // Qt's collator ignores numeric mode under the C/POSIX locale, so fall back to a real locale there.
 QLocale collationLocale() {
@@ -40,7 +44,9 @@ QString trimmed(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
-bool equal(const QString &a, const QString &b) { return a == b || nfc(a) == nfc(b); }
+bool equal(const QString &a, const QString &b) {
+    return a == b || nfc(a) == nfc(b);
+}
 
 bool equal(const std::optional<QString> &a, const std::optional<QString> &b) {
     if (a.has_value() != b.has_value())

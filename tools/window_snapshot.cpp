@@ -2,11 +2,11 @@
 // Opens the real window on a made-up app screenshot, framed on a gradient App Store canvas, and
 // saves a picture of the window as a PNG: the README's screenshot, made the same way every time.
 // The caller points the XDG folders at a throw-away place so no real library or setting is used.
-#include "model/app_model.h"
-#include "window/content_view.h"
 #include "image_file.h"
+#include "model/app_model.h"
 #include "sample_app_screen.h"
 #include "shotmount.h"
+#include "window/content_view.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/bezel_section.h"
 
-#include "model/app_model.h"
 #include "inspector/model_list.h"
-#include "widgets/segmented_control.h"
 #include "inspector/variant_options.h"
+#include "model/app_model.h"
+#include "widgets/segmented_control.h"
 #include "widgets/window_style.h"
 
 #include <QLabel>

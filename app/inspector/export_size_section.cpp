@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/export_size_section.h"
 
-#include "model/app_model.h"
 #include "app_store_size.h"
+#include "model/app_model.h"
 #include "widgets/window_style.h"
 
 #include <QComboBox>

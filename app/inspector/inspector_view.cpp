@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/inspector_view.h"
 
-#include "model/app_model.h"
 #include "inspector/background_section.h"
 #include "inspector/bezel_section.h"
 #include "inspector/export_size_section.h"
 #include "inspector/preset_section.h"
 #include "inspector/transform_section.h"
+#include "model/app_model.h"
 
 #include <QComboBox>
 #include <QSlider>

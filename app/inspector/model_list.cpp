@@ -2,8 +2,8 @@
 #include "inspector/model_list.h"
 
 #include "inspector/add_bezel_button.h"
-#include "model/app_model.h"
 #include "inspector/model_row.h"
+#include "model/app_model.h"
 #include "text.h"
 #include "widgets/window_style.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/variant_options.h"
 
-#include "model/app_model.h"
 #include "bezel_naming.h"
-#include "widgets/segmented_control.h"
+#include "model/app_model.h"
 #include "text.h"
+#include "widgets/segmented_control.h"
 #include "widgets/window_style.h"
 
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "error.h"
 #include "image_file.h"
 #include "image_rotation.h"
-#include "model_order.h"
 #include "model/preview_composer.h"
+#include "model_order.h"
 #include "text.h"
 
 #include <QSettings>

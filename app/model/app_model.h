@@ -3,7 +3,6 @@
 
 #include "app_store_size.h"
 #include "aspect_matcher.h"
-#include "model/background_kind.h"
 #include "bezel.h"
 #include "bezel_library.h"
 #include "bezel_model_group.h"
@@ -11,6 +10,7 @@
 #include "bezel_selection.h"
 #include "compose_settings.h"
 #include "device_category.h"
+#include "model/background_kind.h"
 #include "model/drop_target.h"
 #include "pixel_size.h"
 #include "preset.h"

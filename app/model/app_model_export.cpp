@@ -5,8 +5,8 @@
 #include "bezel_naming.h"
 #include "composer.h"
 #include "image_file.h"
-#include "text.h"
 #include "model/ui_services.h"
+#include "text.h"
 
 #include <QFileInfo>
 #include <QSettings>

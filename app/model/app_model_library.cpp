@@ -3,8 +3,8 @@
 #include "model/app_model.h"
 
 #include "bezel_naming.h"
-#include "text.h"
 #include "model/ui_services.h"
+#include "text.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -3,8 +3,8 @@
 #include "model/app_model.h"
 
 #include "image_file.h"
-#include "text.h"
 #include "model/ui_services.h"
+#include "text.h"
 
 #include <QBuffer>
 #include <QFileInfo>

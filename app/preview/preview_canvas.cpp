@@ -2,8 +2,8 @@
 #include "preview/preview_canvas.h"
 
 #include "model/app_model.h"
-#include "widgets/checkerboard.h"
 #include "model/model_observation.h"
+#include "widgets/checkerboard.h"
 #include "widgets/window_style.h"
 
 #include <QLineF>

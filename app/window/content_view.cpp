@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "window/content_view.h"
 
-#include "model/app_model.h"
 #include "editor/bezel_editor_view.h"
 #include "inspector/inspector_view.h"
+#include "model/app_model.h"
 #include "model/model_observation.h"
 #include "preview/preview_pane.h"
+#include "widgets/window_style.h"
 #include "window/save_preset_prompt.h"
 #include "window/status_bar_view.h"
-#include "widgets/window_style.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -51,7 +51,8 @@ private:
     void showEditor();
     // Shows body in the alert, creating it when needed; closes the alert when body is absent.
     void present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,
-                 const QString &title, const std::optional<QString> &body, const std::function<void()> &closed);
+                 const QString &title, const std::optional<QString> &body,
+                 const std::function<void()> &closed);
     void deleteConfirmed(bool confirmed);
 
     AppModel &model_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/status_bar_view.h"
 
-#include "model/app_model.h"
 #include "composer.h"
+#include "model/app_model.h"
 #include "model/model_observation.h"
 #include "widgets/window_style.h"
 

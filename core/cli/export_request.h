@@ -32,7 +32,9 @@ struct CommandLineCommand {
     Kind kind = Kind::help;
     ExportRequest request; // only meaningful for export_
 
-    static CommandLineCommand exportImage(ExportRequest request) { return {Kind::export_, std::move(request)}; }
+    static CommandLineCommand exportImage(ExportRequest request) {
+        return {Kind::export_, std::move(request)};
+    }
     static CommandLineCommand help() { return {Kind::help, {}}; }
     static CommandLineCommand listModels() { return {Kind::listModels, {}}; }
     static CommandLineCommand listSizes() { return {Kind::listSizes, {}}; }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Desktop integration of the window face.
 #include "model/app_model.h"
-#include "window/content_view.h"
 #include "shotmount.h"
+#include "window/content_view.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -60,7 +60,9 @@ QString save(const QImage &image, const QString &path) {
     return path;
 }
 
-QColor pixel(const QImage &image, int x, int y) { return QColor::fromRgba(image.pixel(x, y)); }
+QColor pixel(const QImage &image, int x, int y) {
+    return QColor::fromRgba(image.pixel(x, y));
+}
 
 bool near(QColor a, QColor b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The screen-area sheet: a private draft edited through its fields and handed over only on save.
 #include "editor/aperture_overlay.h"
-#include "model/app_model_fixture.h"
 #include "editor/bezel_editor_view.h"
-#include "widgets/number_field.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
+#include "widgets/number_field.h"
 
 #include <QCheckBox>
 #include <QLabel>

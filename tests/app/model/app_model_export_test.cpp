@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Proposed file names, the PNG export and presets.
-#include "model/app_model_fixture.h"
 #include "fixtures.h"
 #include "image_file.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Adding, importing, editing and deleting bezels through the model.
-#include "model/app_model_fixture.h"
 #include "fixtures.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
 
 #include <QDir>

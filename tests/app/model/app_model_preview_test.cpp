@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The live preview is the picture Composer makes from scratch, through every kind of update.
-#include "model/app_model_fixture.h"
 #include "composer.h"
 #include "fixtures.h"
+#include "model/app_model_fixture.h"
 
 #include <QColorSpace>
 #include <cmath>

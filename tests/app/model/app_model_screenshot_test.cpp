@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Screenshot intake from files, clipboard and drops, and crop editing.
-#include "model/app_model_fixture.h"
 #include "fixtures.h"
 #include "image_file.h"
-#include "window/qt_ui_services.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
+#include "window/qt_ui_services.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Choosing bezels, turning them, suggestions and turning the screenshot.
-#include "model/app_model_fixture.h"
 #include "fixtures.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Start-up, derived values, change handlers and the live preview.
-#include "model/app_model_fixture.h"
 #include "composer.h"
 #include "fixtures.h"
+#include "model/app_model_fixture.h"
 #include "values_printers.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/app_model_fixture.h"
-#include "widgets/checkerboard.h"
 #include "preview/preview_canvas.h"
 #include "preview/preview_geometry.h"
+#include "widgets/checkerboard.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The locale-formatted number field shared by the inspector and the screen-area sheet.
-#include "widgets/number_field.h"
 #include "values_printers.h"
+#include "widgets/number_field.h"
 
 #include <QLocale>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real panels offer the files users actually have.
-#include "window/qt_ui_services.h"
 #include "values_printers.h"
+#include "window/qt_ui_services.h"
 
 #include <QApplication>
 #include <QFileDialog>
