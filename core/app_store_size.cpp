@@ -12,9 +12,8 @@ namespace {
 QList<AppStoreSize> make(AppStoreSize::Family family, const QString &label,
                          const QList<std::pair<qint64, qint64>> &sizes, const QSet<qint64> &requiredWidths) {
     QList<AppStoreSize> rows;
-    for (const auto &[width, height] : sizes) {
+    for (const auto &[width, height] : sizes)
         rows.append(AppStoreSize{family, label, width, height, requiredWidths.contains(width)});
-    }
     return rows;
 }
 
@@ -61,11 +60,9 @@ QString AppStoreSize::Family::rawValue() const {
 }
 
 std::optional<AppStoreSize::Family> AppStoreSize::Family::fromRawValue(const QString &raw) {
-    for (const Family family : allCases()) {
-        if (family.rawValue() == raw) {
+    for (const Family family : allCases())
+        if (family.rawValue() == raw)
             return family;
-        }
-    }
     return std::nullopt;
 }
 
@@ -82,9 +79,8 @@ QString AppStoreSize::title() const {
 }
 
 PixelSize AppStoreSize::canvas(BezelOrientation orientation) const {
-    if (family == Family::mac || family == Family::watch) {
+    if (family == Family::mac || family == Family::watch)
         return {width, height};
-    }
     const qint64 longSide = std::max(width, height);
     const qint64 shortSide = std::min(width, height);
     return orientation == BezelOrientation::portrait ? PixelSize{shortSide, longSide}
@@ -97,13 +93,10 @@ const QList<AppStoreSize> &AppStoreSize::all() {
 }
 
 std::optional<AppStoreSize> AppStoreSize::find(const std::optional<QString> &id) {
-    if (!id) {
+    if (!id)
         return std::nullopt;
-    }
-    for (const AppStoreSize &size : all()) {
-        if (size.id() == *id) {
+    for (const AppStoreSize &size : all())
+        if (size.id() == *id)
             return size;
-        }
-    }
     return std::nullopt;
 }

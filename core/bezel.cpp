@@ -172,10 +172,9 @@ CornerRadii CornerRadii::fitted(double width, double height) const {
                                                {bottomRight + bottomLeft, width},
                                                {topLeft + bottomLeft, height},
                                                {topRight + bottomRight, height}};
-    for (const auto &[sum, length] : edges) {
+    for (const auto &[sum, length] : edges)
         if (sum > length && sum > 0)
             scale = std::min(scale, length / sum);
-    }
     // Negative lengths or radii and NaN products mean no rounding rather than a broken outline.
     const auto scaled = [scale](double radius) {
         const double product = radius * scale;

@@ -30,9 +30,8 @@ QList<DeviceCategory> categories(const QList<BezelModelGroup> &groups) {
         const bool occurs =
             std::any_of(groups.begin(), groups.end(),
                         [category](const BezelModelGroup &group) { return group.category() == category; });
-        if (occurs) {
+        if (occurs)
             result.append(category);
-        }
     }
     return result;
 }

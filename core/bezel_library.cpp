@@ -313,10 +313,9 @@ void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) co
             // An unreadable resource folder installs nothing, like an absent one.
         }
         entries.sort();
-        for (const QString &entry : entries) {
+        for (const QString &entry : entries)
             if (hasPNGExtension(entry))
                 installShipped(*this, *from, entry);
-        }
     }
     // Written whatever failed above, so the install is tried once per library folder.
     QFile(marker).open(QIODevice::WriteOnly);

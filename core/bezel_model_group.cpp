@@ -33,11 +33,9 @@ bool hasOrientation(const QList<Bezel> &bezels, BezelOrientation orientation) {
 
 QList<BezelOrientation> orientationsOf(const QList<Bezel> &bezels) {
     QList<BezelOrientation> result;
-    for (const BezelOrientation orientation : {BezelOrientation::portrait, BezelOrientation::landscape}) {
-        if (hasOrientation(bezels, orientation)) {
+    for (const BezelOrientation orientation : {BezelOrientation::portrait, BezelOrientation::landscape})
+        if (hasOrientation(bezels, orientation))
             result.append(orientation);
-        }
-    }
     return result;
 }
 
@@ -81,39 +79,30 @@ bool BezelModelGroup::allowsRotation() const {
 
 QStringList BezelModelGroup::variants() const {
     QStringList present;
-    for (const Bezel &bezel : bezels) {
-        if (bezel.variant && !containsText(present, *bezel.variant)) {
+    for (const Bezel &bezel : bezels)
+        if (bezel.variant && !containsText(present, *bezel.variant))
             present.append(*bezel.variant);
-        }
-    }
     QStringList result;
-    for (const QString &known : BezelNaming::knownVariants()) {
-        if (containsText(present, known)) {
+    for (const QString &known : BezelNaming::knownVariants())
+        if (containsText(present, known))
             result.append(known);
-        }
-    }
     QStringList others;
-    for (const QString &variant : present) {
-        if (!containsText(BezelNaming::knownVariants(), variant)) {
+    for (const QString &variant : present)
+        if (!containsText(BezelNaming::knownVariants(), variant))
             others.append(variant);
-        }
-    }
     std::sort(others.begin(), others.end(), codePointLess);
     return result + others;
 }
 
 QList<Bezel> BezelModelGroup::pool(const std::optional<QString> &variant) const {
     const QStringList all = variants();
-    if (all.isEmpty()) {
+    if (all.isEmpty())
         return bezels;
-    }
     const QString chosen = variant && containsText(all, *variant) ? *variant : all.first();
     QList<Bezel> result;
-    for (const Bezel &bezel : bezels) {
-        if (has(bezel.variant, chosen)) {
+    for (const Bezel &bezel : bezels)
+        if (has(bezel.variant, chosen))
             result.append(bezel);
-        }
-    }
     return result;
 }
 
@@ -133,12 +122,9 @@ QList<BezelOrientation> BezelModelGroup::orientations(const std::optional<QStrin
 QStringList BezelModelGroup::colors(BezelOrientation orientation,
                                     const std::optional<QString> &variant) const {
     QStringList result;
-    for (const Bezel &bezel : pool(variant)) {
-        if (bezel.effectiveOrientation() == orientation && bezel.color &&
-            !containsText(result, *bezel.color)) {
+    for (const Bezel &bezel : pool(variant))
+        if (bezel.effectiveOrientation() == orientation && bezel.color && !containsText(result, *bezel.color))
             result.append(*bezel.color);
-        }
-    }
     return result;
 }
 
@@ -151,15 +137,13 @@ Bezel BezelModelGroup::pick(const std::optional<BezelOrientation> &orientation,
         std::copy_if(all.begin(), all.end(), std::back_inserter(candidates),
                      [&](const Bezel &bezel) { return bezel.effectiveOrientation() == *orientation; });
     }
-    if (candidates.isEmpty()) {
+    if (candidates.isEmpty())
         candidates = all;
-    }
     if (color) {
         const auto match = std::find_if(candidates.begin(), candidates.end(),
                                         [&](const Bezel &bezel) { return has(bezel.color, *color); });
-        if (match != candidates.end()) {
+        if (match != candidates.end())
             return *match;
-        }
     }
     return firstPortraitOrFirst(candidates);
 }
@@ -172,18 +156,16 @@ BezelSelection BezelModelGroup::selection(BezelOrientation orientation, const st
 }
 
 QList<BezelOrientation> BezelModelGroup::selectableOrientations(const std::optional<QString> &variant) const {
-    if (allowsRotation()) {
+    if (allowsRotation())
         return {BezelOrientation::portrait, BezelOrientation::landscape};
-    }
     return orientations(variant);
 }
 
 QStringList BezelModelGroup::selectableColors(BezelOrientation orientation,
                                               const std::optional<QString> &variant) const {
     const QStringList own = colors(orientation, variant);
-    if (!own.isEmpty() || !allowsRotation() || hasOrientation(pool(variant), orientation)) {
+    if (!own.isEmpty() || !allowsRotation() || hasOrientation(pool(variant), orientation))
         return own;
-    }
     // No bezel is drawn this way: offer the colours of those that would be turned to it.
     return colors(other(orientation), variant);
 }
@@ -196,22 +178,19 @@ BezelSelection BezelModelGroup::bestSelection(qint64 screenshotWidth, qint64 scr
         const BezelSelection candidate = selection(orientation, color, variant);
         const auto difference = AspectMatcher::relativeDifference(screenshotWidth, screenshotHeight,
                                                                   candidate.resolved().aperture);
-        if (difference) {
+        if (difference)
             scored.append({candidate, *difference});
-        }
     }
     const auto best = smallest(scored);
-    if (!best) {
+    if (!best)
         return selection(pick(std::nullopt, color, variant).effectiveOrientation(), color, variant);
-    }
     if (best->value.isRotated()) {
         QList<Scored<BezelSelection>> unturned;
         std::copy_if(scored.begin(), scored.end(), std::back_inserter(unturned),
                      [](const Scored<BezelSelection> &entry) { return !entry.value.isRotated(); });
         const auto keep = smallest(unturned);
-        if (keep && keep->difference <= best->difference + unturnedPreference) {
+        if (keep && keep->difference <= best->difference + unturnedPreference)
             return keep->value;
-        }
     }
     return best->value;
 }
@@ -224,9 +203,8 @@ Bezel BezelModelGroup::bestMatch(qint64 screenshotWidth, qint64 screenshotHeight
         const Bezel candidate = pick(orientation, color, variant);
         const auto difference =
             AspectMatcher::relativeDifference(screenshotWidth, screenshotHeight, candidate.aperture);
-        if (difference) {
+        if (difference)
             scored.append({candidate, *difference});
-        }
     }
     const auto best = smallest(scored);
     return best ? best->value : pick(std::nullopt, color, variant);

@@ -38,10 +38,9 @@ std::optional<Inline> splitInline(const QString &part) {
 bool related(const QString &a, const QString &b) {
     const auto norm = [](const QString &text) {
         QString letters;
-        for (const QChar c : text.toLower()) {
+        for (const QChar c : text.toLower())
             if (c.isLetterOrNumber())
                 letters.append(c);
-        }
         return letters;
     };
     const QString na = norm(a);
@@ -103,10 +102,9 @@ BezelMeta describe(const QString &candidate, QStringList rest,
     QString model = officialName(candidate);
     if (model.isEmpty())
         return {std::nullopt, std::nullopt, orientation, std::nullopt};
-    for (const QRegularExpression *suffix : {&watchSize, &generation}) {
+    for (const QRegularExpression *suffix : {&watchSize, &generation})
         if (!rest.isEmpty() && suffix->match(rest.first()).hasMatch())
             model += u' ' + rest.takeFirst();
-    }
     if (model.startsWith(watchPrefix))
         model = QStringLiteral("Apple Watch ") + model.mid(watchPrefix.size());
     rest.removeIf([&model](const QString &part) { return Text::equalIgnoringCase(part, model); });
@@ -145,10 +143,9 @@ const QStringList &knownVariants() {
 QString variantLabel(const QString &variant) {
     static const QStringList labels{QStringLiteral("内側の画面・開く"), QStringLiteral("外側の画面・閉じる"),
                                     QStringLiteral("外側の画面・開く")};
-    for (qsizetype i = 0; i < knownVariants().size(); ++i) {
+    for (qsizetype i = 0; i < knownVariants().size(); ++i)
         if (Text::equal(variant, knownVariants().at(i)))
             return labels.at(i);
-    }
     return variant;
 }
 

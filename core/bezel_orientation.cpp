@@ -10,10 +10,9 @@ QString BezelOrientation::label() const {
 }
 
 std::optional<BezelOrientation> BezelOrientation::fromRawValue(const QString &raw) {
-    for (const BezelOrientation orientation : allCases()) {
+    for (const BezelOrientation orientation : allCases())
         if (orientation.rawValue() == raw)
             return orientation;
-    }
     return std::nullopt;
 }
 

@@ -51,10 +51,9 @@ QString DeviceCategory::shortName(const QString &modelName) const {
 DeviceCategory DeviceCategory::of(const QString &modelName) {
     const QString lower = modelName.toLower();
     const auto startsWithAny = [&lower](std::initializer_list<const char16_t *> prefixes) {
-        for (const char16_t *prefix : prefixes) {
+        for (const char16_t *prefix : prefixes)
             if (lower.startsWith(QStringView(prefix)))
                 return true;
-        }
         return false;
     };
     if (lower.startsWith(u"iphone"))
@@ -71,10 +70,9 @@ DeviceCategory DeviceCategory::of(const QString &modelName) {
 }
 
 std::optional<DeviceCategory> DeviceCategory::fromRawValue(const QString &raw) {
-    for (const DeviceCategory category : allCases()) {
+    for (const DeviceCategory category : allCases())
         if (category.rawValue() == raw)
             return category;
-    }
     return std::nullopt;
 }
 

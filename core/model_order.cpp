@@ -106,11 +106,10 @@ double releaseYear(const QString &lower) {
     static const QRegularExpression anyYear(QStringLiteral("\\b(20\\d\\d)\\b"));
     if (const std::optional<double> year = firstMatch(anyYear, lower))
         return *year;
-    for (const YearOverride &entry : yearOverrides()) {
+    for (const YearOverride &entry : yearOverrides())
         if (std::all_of(entry.keywords.begin(), entry.keywords.end(),
                         [&lower](const QString &keyword) { return lower.contains(keyword); }))
             return entry.year;
-    }
     // The category's prefixes are the families' prefixes; a bare "mac" has no chip and gets 0.
     switch (DeviceCategory::of(lower)) {
     case DeviceCategory::iPhone:

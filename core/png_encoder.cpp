@@ -267,9 +267,8 @@ void appendColourSpace(QByteArray &out, const QColorSpace &space) {
     QByteArray compressed(qsizetype(size), Qt::Uninitialized);
     if (profile.isEmpty() || compress2(reinterpret_cast<Bytef *>(compressed.data()), &size,
                                        reinterpret_cast<const Bytef *>(profile.constData()),
-                                       uLong(profile.size()), Z_BEST_COMPRESSION) != Z_OK) {
+                                       uLong(profile.size()), Z_BEST_COMPRESSION) != Z_OK)
         return; // untagged rather than mislabelled
-    }
     compressed.resize(qsizetype(size));
     appendChunk(out, "iCCP", {QByteArrayView("ICC profile\0\0", 13), compressed});
 }

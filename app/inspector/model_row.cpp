@@ -94,11 +94,10 @@ void ModelRow::paintEvent(QPaintEvent *) {
         border = accent;
         border.setAlphaF(0.6f);
     }
-    if (!selected_ && isDown()) {
+    if (!selected_ && isDown())
         fill = fill.darker(108);
-    } else if (!selected_ && underMouse()) {
+    else if (!selected_ && underMouse())
         fill = palette().color(QPalette::AlternateBase);
-    }
     painter.fillPath(shape, fill);
     painter.setPen(QPen(border, lineWidth));
     painter.drawPath(shape);

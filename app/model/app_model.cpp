@@ -205,20 +205,18 @@ QList<DeviceCategory> AppModel::categories() const {
 
 QList<BezelModelGroup> AppModel::visibleGroups() const {
     QList<BezelModelGroup> shown;
-    for (const BezelModelGroup &group : modelGroups_) {
+    for (const BezelModelGroup &group : modelGroups_)
         if (group.category() == browsingCategory_)
             shown.append(group);
-    }
     return ModelOrder::sortedNewestFirst(shown);
 }
 
 std::optional<Bezel> AppModel::selectedRegisteredBezel() const {
     if (!selectedBezelFile_)
         return std::nullopt;
-    for (const Bezel &bezel : bezels_) {
+    for (const Bezel &bezel : bezels_)
         if (Text::equal(bezel.bezelFile, *selectedBezelFile_))
             return bezel;
-    }
     return std::nullopt;
 }
 
@@ -239,10 +237,9 @@ std::optional<BezelModelGroup> AppModel::selectedGroup() const {
     if (!bezel)
         return std::nullopt;
     const QString model = BezelNaming::officialName(bezel->modelName());
-    for (const BezelModelGroup &group : modelGroups_) {
+    for (const BezelModelGroup &group : modelGroups_)
         if (Text::equal(group.model, model))
             return group;
-    }
     return std::nullopt;
 }
 
@@ -302,10 +299,9 @@ std::optional<QRectF> AppModel::imageFrame() const {
 
 std::optional<QString> AppModel::defaultBezelFile() const {
     QList<BezelModelGroup> phones;
-    for (const BezelModelGroup &group : modelGroups_) {
+    for (const BezelModelGroup &group : modelGroups_)
         if (group.category() == DeviceCategory::iPhone)
             phones.append(group);
-    }
     phones = ModelOrder::sortedNewestFirst(phones);
     if (!phones.isEmpty())
         return phones.first().representative().bezelFile;

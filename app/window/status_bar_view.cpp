@@ -50,10 +50,9 @@ StatusBarView::StatusBarView(AppModel &model, QWidget *parent)
 
 QStringList StatusBarView::texts() const {
     QStringList shown;
-    for (const QLabel *label : details_) {
+    for (const QLabel *label : details_)
         if (!label->isHidden())
             shown.append(label->text());
-    }
     if (!exportHint_->isHidden())
         shown.append(exportHint_->text());
     return shown;

@@ -19,12 +19,10 @@ TEST(AppStoreSizeFamily, RawValuesRoundTripAndNothingElseIsAccepted) {
     EXPECT_EQ(Family::allCases(), expectedOrder);
     EXPECT_EQ(Family(Family::mac).rawValue(), "Mac");
     EXPECT_EQ(Family(Family::watch).rawValue(), "Apple Watch");
-    for (const Family family : Family::allCases()) {
+    for (const Family family : Family::allCases())
         EXPECT_EQ(Family::fromRawValue(family.rawValue()), family) << family.rawValue().toStdString();
-    }
-    for (const char *raw : {"iphone", "mac", "Watch", "", " iPad"}) {
+    for (const char *raw : {"iphone", "mac", "Watch", "", " iPad"})
         EXPECT_FALSE(Family::fromRawValue(QString::fromUtf8(raw))) << "accepted '" << raw << "'";
-    }
 }
 
 TEST(AppStoreSize, TableHasThirtyOneRowsInFamilyOrderWithUniqueIds) {
@@ -70,9 +68,8 @@ TEST(AppStoreSize, RowsKeepTheirListedSizesLabelsAndRequiredMarks) {
             << "row " << c.number << " is " << row(c.number).title().toStdString();
     }
     int required = 0;
-    for (const AppStoreSize &size : AppStoreSize::all()) {
+    for (const AppStoreSize &size : AppStoreSize::all())
         required += size.isRequired ? 1 : 0;
-    }
     EXPECT_EQ(required, 2) << "only one iPhone and one iPad size are required";
 }
 

@@ -107,11 +107,10 @@ TEST(BezelDetector, AlphaBelow128IsTransparent) {
         QImage image = Fixtures::filled(QSize(5, 5), QColor(30, 30, 30));
         image.setPixel(2, 2, qRgba(30, 30, 30, alpha));
         SCOPED_TRACE(testing::Message() << "alpha " << alpha);
-        if (alpha < 128) {
+        if (alpha < 128)
             EXPECT_EQ(BezelDetector::detect(image), aperture(2, 2, 1, 1, 0));
-        } else {
+        else
             expectFailure(image, BezelDetectorError::Case::noScreenRegion);
-        }
     }
     // A ring of alpha 128 is opaque, so it encloses the pixel inside it.
     QImage ring = shape(

@@ -45,9 +45,8 @@ TEST(BezelModelGroup, VariantsListKnownOnesFirstThenOthersByCodePoint) {
     };
     for (const auto &c : cases) {
         QList<BezelFields> bezels;
-        for (const QString &variant : c.present) {
+        for (const QString &variant : c.present)
             bezels.append({.file = variant + ".png", .variant = variant});
-        }
         EXPECT_EQ(group("iPhone 15", bezels).variants(), c.expected) << c.present.join(", ").toStdString();
     }
 }

@@ -8,9 +8,8 @@ TEST(Rotation, KeepsTheCountInZeroToThreeAsTheRemainderModuloFour) {
         qint64 given;
         qint64 expected;
     } cases[] = {{0, 0}, {1, 1}, {3, 3}, {4, 0}, {5, 1}, {7, 3}, {-1, 3}, {-4, 0}, {-5, 3}};
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         EXPECT_EQ(Rotation(c.given).quarterTurns(), c.expected) << "made from " << c.given;
-    }
 }
 
 TEST(Rotation, NoneIsTheIdentity) {
@@ -29,7 +28,6 @@ TEST(Rotation, TurningWrapsAroundAtBothEnds) {
 
 TEST(Rotation, OnlyOddQuarterTurnsSwapTheAxes) {
     const bool expected[] = {false, true, false, true};
-    for (qint64 turns = 0; turns < 4; ++turns) {
+    for (qint64 turns = 0; turns < 4; ++turns)
         EXPECT_EQ(Rotation(turns).swapsAxes(), expected[turns]) << turns << " quarter turns";
-    }
 }

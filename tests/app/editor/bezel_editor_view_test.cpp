@@ -50,10 +50,9 @@ protected:
     bool shown(const QWidget *widget) const { return widget->isVisibleTo(editor.get()); }
 
     std::optional<Bezel> stored() const {
-        for (const Bezel &candidate : library.list()) {
+        for (const Bezel &candidate : library.list())
             if (candidate.bezelFile == bezel.bezelFile)
                 return candidate;
-        }
         return std::nullopt;
     }
 };

@@ -48,18 +48,16 @@ QStringList texts(const QList<QAction *> &actions) {
 }
 
 QAction *action(const QMenu *menu, const QString &text) {
-    for (QAction *candidate : menu->actions()) {
+    for (QAction *candidate : menu->actions())
         if (candidate->text() == text)
             return candidate;
-    }
     return nullptr;
 }
 
 QAbstractButton *segment(const SegmentedControl *control, const QString &label) {
-    for (QAbstractButton *button : control->buttons()) {
+    for (QAbstractButton *button : control->buttons())
         if (button->text() == label)
             return button;
-    }
     return nullptr;
 }
 
@@ -245,9 +243,8 @@ TEST_F(InspectorTest, VariantBlockListsTheVariantLabels) {
     ASSERT_TRUE(shown(options->variantBlock()));
     QComboBox *variants = options->variantMenu();
     ASSERT_EQ(variants->count(), 2);
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
         EXPECT_EQ(variants->itemText(index), BezelNaming::variantLabel(variants->itemData(index).toString()));
-    }
     const int other = variants->currentIndex() == 0 ? 1 : 0;
     Q_EMIT variants->activated(other);
     EXPECT_EQ(model->selectedBezel()->variant, variants->itemData(other).toString());
@@ -364,10 +361,9 @@ TEST_F(InspectorTest, AddButtonShowsTheImportAndIgnoresClicksMeanwhile) {
 // How far the darkest pixel of a picture stands out from the ground it is drawn on.
 int contrast(const QImage &image, const QColor &ground) {
     int darkest = 255;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             darkest = std::min(darkest, qGray(image.pixel(x, y)));
-    }
     return qGray(ground.rgb()) - darkest;
 }
 

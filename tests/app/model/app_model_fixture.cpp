@@ -80,10 +80,9 @@ void AppModelTest::loadScreenshot(QSize size) {
 }
 
 BezelModelGroup AppModelTest::group(const QString &name) const {
-    for (const BezelModelGroup &candidate : model->modelGroups()) {
+    for (const BezelModelGroup &candidate : model->modelGroups())
         if (candidate.model == name)
             return candidate;
-    }
     ADD_FAILURE() << "no model group " << name.toStdString();
     return {};
 }

@@ -35,18 +35,16 @@ namespace {
 // Labels of the widget's subtree that are shown (or would be once the window is).
 QStringList shownTexts(const QWidget &root, const QWidget &window) {
     QStringList texts;
-    for (const QLabel *label : root.findChildren<QLabel *>()) {
+    for (const QLabel *label : root.findChildren<QLabel *>())
         if (label->isVisibleTo(&window) && !label->text().isEmpty())
             texts.append(label->text());
-    }
     return texts;
 }
 
 QPushButton *buttonWithText(const QWidget &root, const QString &text) {
-    for (QPushButton *button : root.findChildren<QPushButton *>()) {
+    for (QPushButton *button : root.findChildren<QPushButton *>())
         if (button->text() == text)
             return button;
-    }
     return nullptr;
 }
 
@@ -232,10 +230,9 @@ TEST_F(ContentViewTest, AspectBannerWithoutSuggestionOffersCroppingAndClosing) {
     EXPECT_TRUE(shownTexts(banner(), *view)
                     .contains(QStringLiteral("縦横比が合いません（スクショ 0.50 / iPhone 15 0.43）")));
     QStringList buttons;
-    for (const QPushButton *button : banner().findChildren<QPushButton *>()) {
+    for (const QPushButton *button : banner().findChildren<QPushButton *>())
         if (button->isVisibleTo(view.get()))
             buttons.append(button->text());
-    }
     EXPECT_EQ(buttons, QStringList({QStringLiteral("切り抜きで合わせる")}));
 
     buttonWithText(banner(), QStringLiteral("切り抜きで合わせる"))->click();
@@ -411,9 +408,8 @@ TEST_F(ContentViewTest, ErrorFromStartUpShowsOnceTheWindowIsUp) {
 }
 
 TEST_F(ContentViewTest, DeleteConfirmationCountsTheModelsBezelsAndDeletesOnlyWhenConfirmed) {
-    for (const QString &color : {QStringLiteral("Black"), QStringLiteral("Blue"), QStringLiteral("Pink")}) {
+    for (const QString &color : {QStringLiteral("Black"), QStringLiteral("Blue"), QStringLiteral("Pink")})
         registerBezel(iPhone(15, {400, 800}, {50, 50, 300, 700}, color));
-    }
     open();
     const BezelModelGroup group = model->modelGroups().first();
     ASSERT_EQ(group.bezels.size(), 3);
@@ -478,10 +474,9 @@ TEST_F(ContentViewTest, EditorSheetOpensForTheEditedBezelAndClearsItOnClose) {
 
     model->setEditingBezel(bezel);
     QPointer<BezelEditorView> second;
-    for (BezelEditorView *candidate : view->findChildren<BezelEditorView *>()) {
+    for (BezelEditorView *candidate : view->findChildren<BezelEditorView *>())
         if (candidate->isVisible())
             second = candidate;
-    }
     ASSERT_TRUE(second);
     model->setEditingBezel(std::nullopt);
     EXPECT_FALSE(second->isVisible()) << "the sheet closes when the model withdraws the bezel";

@@ -34,12 +34,11 @@ bool offers(const QStringList &filters, const QString &fileName) {
         const qsizetype open = filter.lastIndexOf(u'(');
         const qsizetype close = filter.lastIndexOf(u')');
         const QStringList patterns = filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
-        for (const QString &pattern : patterns) {
+        for (const QString &pattern : patterns)
             if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
                     .match(fileName)
                     .hasMatch())
                 return true;
-        }
     }
     return false;
 }
