@@ -19,6 +19,9 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    // Not a Tab stop of its own (the controls inside are); a click on its blank space still takes
+    // the focus from a number field, which then commits what was typed.
+    setFocusPolicy(Qt::ClickFocus);
     setBackgroundRole(QPalette::Window);
 
     auto *column = new QWidget(this);
@@ -27,12 +30,13 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
 
+    // Made in the order they are shown, which is the order Tab visits them in.
     auto *bezels = new BezelSection(model, column);
-    auto *presets = new PresetSection(model, column);
     layout->addWidget(bezels);
     layout->addWidget(new TransformSection(model, column));
     layout->addWidget(new BackgroundSection(model, column));
     layout->addWidget(new ExportSizeSection(model, column));
+    auto *presets = new PresetSection(model, column);
     layout->addWidget(presets);
     layout->addStretch(1);
     setWidget(column);

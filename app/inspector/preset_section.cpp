@@ -18,8 +18,12 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     disclosure_->setAutoRaise(true);
     disclosure_->setFocusPolicy(Qt::StrongFocus);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Flush with the other section headings rather than inset by the tool button's frame.
-    disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
+    // Flush with the other section headings rather than inset by the tool button's frame; the
+    // border only shows with the focus.
+    disclosure_->setStyleSheet(
+        QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 4px; padding: 0px;"
+                       " margin-left: -2px; }"
+                       "QToolButton:focus { border-color: palette(highlight); }"));
     disclosure_->setIconSize(QSize(10, 10));
     disclosure_->setFont(WindowStyle::heading(disclosure_->font()));
     QPalette dimmed = disclosure_->palette();
