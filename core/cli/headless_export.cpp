@@ -5,6 +5,7 @@
 #include "app_store_size.h"
 #include "aspect_matcher.h"
 #include "bezel_catalog.h"
+#include "cli/command_line_parser.h"
 #include "composer.h"
 #include "image_file.h"
 #include "image_rotation.h"
