@@ -41,11 +41,9 @@ void AppModel::exportPNG() {
         // Remembered before composing, so a failed export still reopens in the same folder.
         settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(*path).absolutePath());
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
-            const std::optional<AppStoreSize> size = exportSize();
+            const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
             const QImage image =
-                size ? Composer::composeFitted(*screenshot_, *bezel, *bezelImage_, settings(), crop_,
-                                               size->canvas(bezel->effectiveOrientation()))
-                     : Composer::compose(*screenshot_, *bezel, *bezelImage_, settings(), crop_, 1);
+                Composer::composeForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
             ImageFile::writePNG(image, *path);
         });
     });

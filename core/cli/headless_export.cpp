@@ -253,9 +253,7 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     std::optional<ExportRequest::Canvas> canvas;
     if (request.canvas)
         canvas = resolvedCanvas(*request.canvas, bezel);
-    const QImage composed = canvas
-                                ? Composer::composeFitted(screenshot, bezel, image, settings, crop, *canvas)
-                                : Composer::compose(screenshot, bezel, image, settings, crop, 1);
+    const QImage composed = Composer::composeForExport(screenshot, bezel, image, settings, crop, canvas);
     const QString path = outputPath(request, currentDirectory, bezel, canvas);
     try {
         ImageFile::writePNG(composed, path);
