@@ -7,6 +7,7 @@
 #include "bezel_catalog.h"
 #include "cli/command_line_parser.h"
 #include "composer.h"
+#include "export_naming.h"
 #include "image_file.h"
 #include "image_rotation.h"
 #include "text.h"
@@ -315,11 +316,7 @@ QString defaultFileName(const QString &screenshotPath, const Bezel &bezel,
     // Only the last extension goes; a leading dot marks a hidden name, not an extension.
     if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
         base.truncate(dot);
-    QString name = base + u'_' + bezel.modelName();
-    if (canvas)
-        name += u'_' + QString::number(canvas->width) + u'x' + QString::number(canvas->height);
-    name += QStringLiteral(".png");
-    return name.replace(u'/', u'-').replace(u':', u'-');
+    return ExportNaming::fileName(base, bezel.modelName(), canvas);
 }
 
 QStringList uniqued(const QStringList &texts) {
