@@ -11,13 +11,6 @@
 
 namespace {
 
-QStringList processArguments(int argc, char **argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 // One write per line, so lines never interleave with anything else written to the stream.
 void writeLine(std::FILE *stream, const QString &line) {
     const QByteArray bytes = line.toUtf8() + '\n';
@@ -68,7 +61,7 @@ int runWindow(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const QStringList arguments = processArguments(argc, argv);
+    const QStringList arguments = HeadlessExport::argumentsFrom(argc, argv);
     if (HeadlessExport::isCommandLineInvocation(arguments))
         return runCommandLine(argc, argv, arguments);
     return runWindow(argc, argv);
