@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,8 +52,21 @@ int runCommandLine(int argc, char **argv, const QStringList &arguments) {
         [errors](const QString &line) { writeLine(errors, line); });
 }
 
+// Without a window system Qt aborts with several lines of its own. While the application starts,
+// Qt's messages are held back and its fatal one becomes the program's own line and exit status 1.
+void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext &, const QString &) {
+    if (type != QtFatalMsg)
+        return;
+    writeLine(stderr, QStringLiteral("エラー: ウィンドウを開くにはディスプレイが必要です。ディスプレイなしで"
+                                     "書き出すには shotmount --export <スクショ> のように実行してください"
+                                     "（--help で使い方を表示します）"));
+    std::_Exit(1);
+}
+
 int runWindow(int argc, char **argv) {
+    const QtMessageHandler previous = qInstallMessageHandler(refuseWithoutDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Shotmount"));
     QApplication::setOrganizationName(QStringLiteral("Pavilo"));
     return Shotmount::run();
