@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Process entry: a trigger word runs the windowless command line, anything else opens the window.
+#include "cli/command_line_parser.h"
 #include "cli/headless_export.h"
 #include "shotmount.h"
 

@@ -163,4 +163,11 @@ QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage 
     return image;
 }
 
+QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                        const ComposeSettings &settings, const ScreenCrop &crop,
+                        const std::optional<PixelSize> &canvas) {
+    return canvas ? composeFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
+                  : compose(screenshot, bezel, bezelImage, settings, crop, 1);
+}
+
 } // namespace Composer

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Colours, gradients and sizes as the command line reads them, and backgrounds in their JSON form.
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
 #include "compose_settings.h"
 #include "error.h"
 #include "fuzz_support.h"

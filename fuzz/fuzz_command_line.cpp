@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command-line grammar: the input is the argument list, one argument per NUL-separated piece.
 // Every list is either a command or a usage error, and a parsed export keeps the grammar's promises.
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
 #include "fuzz_support.h"
 
 #include <QFileInfo>

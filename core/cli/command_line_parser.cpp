@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The command line's grammar: which arguments start it, and how they become a command.
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
+
 #include "text.h"
 
 #include <QDir>

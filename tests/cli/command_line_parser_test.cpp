@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Whole command-line runs inside the test process: a library in a temporary folder, bezels drawn
 // in code, the current directory moved to a scratch folder, and every output line collected.
 #include "app_store_size.h"
+#include "cli/command_line_parser.h"
 #include "cli/headless_export.h"
 #include "fixtures.h"
 #include "image_file.h"
