@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QPainterPath>
-#include <QRectF>
 #include <QString>
 #include <optional>
 
@@ -38,8 +37,9 @@ struct Aperture {
     std::optional<CornerRadii> cornerRadii;
 
     CornerRadii radii() const;
-    // Outline of the window with fitted radii for a rectangle given in a y-up space.
-    QPainterPath clipPath(const QRectF &rect) const;
+    // Outline of the window with fitted radii, in image pixels with y down like the aperture
+    // itself: the composer's clip and the screen-area editor's red frame.
+    QPainterPath clipPath() const;
 
     friend bool operator==(const Aperture &, const Aperture &) = default;
 };
