@@ -19,7 +19,7 @@ TEST(ShotmountSceneDesktop, NamesItsDesktopEntryBeforeTheWindowAppears) {
     QGuiApplication::setDesktopFileName(QString());
     Shotmount scene;
     scene.openWindow();
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.pavilo.Shotmount"))
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(SHOTMOUNT_APP_ID))
         << "the desktop matches the window to its launcher entry and icon by this id";
 }
 
