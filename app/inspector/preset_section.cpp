@@ -45,7 +45,11 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     layout->addWidget(disclosure_, 0, Qt::AlignLeft);
     layout->addWidget(content_);
 
-    connect(disclosure_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    connect(disclosure_, &QToolButton::clicked, this, [this] {
+        setExpanded(!isExpanded());
+        if (isExpanded())
+            Q_EMIT expanded();
+    });
     // Filled on opening rather than on every change, so deleting from the menu never deletes the
     // action being triggered.
     connect(recallMenu_, &QMenu::aboutToShow, this, &PresetSection::fillRecallMenu);
