@@ -4,6 +4,7 @@
 #include "widgets/focus_ring.h"
 #include "widgets/window_style.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +71,10 @@ void ModelRow::setSelected(bool selected) {
     if (selected_ == selected)
         return;
     selected_ = selected;
-    setAccessibleDescription(selected ? QStringLiteral("選択中") : QString());
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 
