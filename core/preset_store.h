@@ -7,6 +7,7 @@
 
 // The presets file "presets.json"; re-read on every operation, written atomically.
 struct PresetStore {
+    // A plain file path; the name keeps the design's vocabulary.
     QString fileURL;
 
     explicit PresetStore(const QString &directory);

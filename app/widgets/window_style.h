@@ -13,6 +13,9 @@ class QWidget;
 
 // The colours, text sizes and icons the window's views share, taken from the palette and the icon
 // theme so that the window follows the desktop's look.
+// The views' comments keep the design's words for edges: "leading" is the left and "trailing" the
+// right, always, since the Japanese window is laid out left to right only; they do not follow
+// Qt's right-to-left mirroring.
 namespace WindowStyle {
 
 // The user's accent colour.
