@@ -11,8 +11,6 @@
 #include "window/status_bar_view.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -196,7 +194,7 @@ void ContentView::refreshActions() {
 }
 
 void ContentView::pasteIntoPreview() {
-    model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
+    model_.handleClipboard(DropTarget::screenshot);
 }
 
 void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,
