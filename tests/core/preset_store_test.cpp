@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "error.h"
 #include "preset_store.h"
+#include "values_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
-#include <ostream>
-
-void PrintTo(const Preset &preset, std::ostream *out) {
-    *out << "{" << preset.name.toStdString() << ", "
-         << preset.bezelFile.value_or(QStringLiteral("-")).toStdString() << "}";
-}
 
 namespace {
 
