@@ -6,6 +6,7 @@
 #include "model/app_model.h"
 #include "model/model_observation.h"
 #include "preview/preview_pane.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 #include "window/save_preset_prompt.h"
 #include "window/status_bar_view.h"
@@ -110,25 +111,21 @@ void ContentView::buildToolbar() {
     toolbar->setIconSize(toolbarIconSize);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const QColor ink = palette().color(QPalette::ButtonText);
-    const auto action = [&](const QString &text, const QString &iconName, QStyle::StandardPixmap fallback,
-                            const QColor &color, const QString &toolTip) {
-        auto *result =
-            new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
+    const auto action = [&](const QString &text, Symbol symbol, QPalette::ColorRole ink,
+                            const QString &toolTip) {
+        auto *result = new QAction(SymbolIcon::icon(symbol, ink), text, this);
         if (!toolTip.isEmpty())
             result->setToolTip(toolTip);
         return result;
     };
-    open_ = action(QStringLiteral("開く"), QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, ink,
+    open_ = action(QStringLiteral("開く"), Symbol::open, QPalette::ButtonText,
                    QStringLiteral("スクリーンショットを選択"));
-    paste_ = action(QStringLiteral("ペースト"), QStringLiteral("edit-paste"), QStyle::SP_FileIcon, ink,
+    paste_ = action(QStringLiteral("ペースト"), Symbol::paste, QPalette::ButtonText,
                     QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
-    rotateLeft_ =
-        action(QStringLiteral("左回転"), QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, ink, {});
-    rotateRight_ = action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"),
-                          QStyle::SP_ArrowRight, ink, {});
-    export_ = action(QStringLiteral("書き出し"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton,
-                     palette().color(QPalette::HighlightedText), QStringLiteral("PNG を書き出し (Ctrl+E)"));
+    rotateLeft_ = action(QStringLiteral("左回転"), Symbol::rotateLeft, QPalette::ButtonText, {});
+    rotateRight_ = action(QStringLiteral("右回転"), Symbol::rotateRight, QPalette::ButtonText, {});
+    export_ = action(QStringLiteral("書き出し"), Symbol::exportImage, QPalette::HighlightedText,
+                     QStringLiteral("PNG を書き出し (Ctrl+E)"));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     open_->setObjectName(QStringLiteral("openAction"));
