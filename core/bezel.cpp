@@ -211,6 +211,12 @@ QPainterPath Aperture::clipPath() const {
     return path;
 }
 
+Bezel Bezel::make(const QString &name, const QString &bezelFile, QSize imageSize, const Aperture &aperture,
+                  const BezelMeta &meta) {
+    return {name,       bezelFile,        imageSize.width(), imageSize.height(), aperture,
+            meta.model, meta.orientation, meta.color,        meta.variant};
+}
+
 QString Bezel::modelName() const {
     return BezelNaming::officialName(model.value_or(name));
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "bezel_naming.h"
 #include "bezel_orientation.h"
 
 #include <QByteArray>
 #include <QPainterPath>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -55,6 +57,11 @@ struct Bezel {
     std::optional<BezelOrientation> orientation;
     std::optional<QString> color;
     std::optional<QString> variant;
+
+    // The record of an image with its display name, pixel size and screen window, and what its
+    // names say about it.
+    static Bezel make(const QString &name, const QString &bezelFile, QSize imageSize,
+                      const Aperture &aperture, const BezelMeta &meta);
 
     const QString &id() const { return bezelFile; }
     QString modelName() const;

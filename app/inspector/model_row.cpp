@@ -38,7 +38,7 @@ ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidge
     setText(group.model);
     setMinimumHeight(rowMinimumHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
 
     auto *picture = new QLabel(this);
     picture->setFixedSize(thumbnailBox);
