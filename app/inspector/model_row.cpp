@@ -30,7 +30,7 @@ ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidge
     setText(group.model);
     setMinimumHeight(rowMinimumHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
 
     // Scaled down when drawn, to the pixel density of the screen.
     auto *picture = new IconView(thumbnailBox, this);

@@ -17,6 +17,7 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
       saveButton_(new QPushButton(QStringLiteral("現在の設定を保存…"), content_)) {
     disclosure_->setText(QStringLiteral("プリセット"));
     disclosure_->setAutoRaise(true);
+    disclosure_->setFocusPolicy(Qt::StrongFocus);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Flush with the other section headings rather than inset by the tool button's frame.
     disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));

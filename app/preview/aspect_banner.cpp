@@ -44,6 +44,7 @@ AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
     close_->setIcon(SymbolIcon::icon(Symbol::dismiss, QPalette::WindowText, closeAlpha));
     close_->setIconSize(symbolSize);
     close_->setAutoRaise(true);
+    close_->setFocusPolicy(Qt::StrongFocus);
     close_->setStyleSheet(
         QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     close_->setToolTip(QStringLiteral("この警告を閉じる（新しい画像を読み込むと、また表示します）"));

@@ -44,6 +44,8 @@ void strokeInside(QPainter &painter, const QRectF &rect, const QPen &pen) {
 
 PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent), model_(model) {
     setMouseTracking(true);
+    // A click on the picture takes the focus, so a number being typed in the inspector is committed.
+    setFocusPolicy(Qt::StrongFocus);
     observe(model_,
             {&AppModel::previewChanged, &AppModel::cropChanged, &AppModel::screenshotChanged,
              &AppModel::selectedBezelFileChanged, &AppModel::turnedToChanged, &AppModel::bezelsChanged,

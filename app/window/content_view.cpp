@@ -6,12 +6,15 @@
 #include "model/app_model.h"
 #include "model/model_observation.h"
 #include "preview/preview_pane.h"
+#include "widgets/number_field.h"
 #include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 #include "window/save_preset_prompt.h"
 #include "window/status_bar_view.h"
+#include "window/window_keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -143,7 +146,14 @@ void ContentView::buildToolbar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
     toolbar->addWidget(prominentButton(export_, toolbar));
+    // Reachable with Tab, and a click takes the focus, so a number being typed is committed.
+    for (QAction *command : {open_, paste_, rotateLeft_, rotateRight_})
+        toolbar->widgetForAction(command)->setFocusPolicy(Qt::StrongFocus);
 
+    // A number typed but not yet committed takes effect before a command runs, whether the command
+    // came from a click or from a shortcut that left the focus in the field.
+    for (QAction *command : {open_, paste_, rotateLeft_, rotateRight_, export_})
+        connect(command, &QAction::triggered, this, &ContentView::commitTypedNumber);
     connect(open_, &QAction::triggered, &model_, &AppModel::chooseScreenshot);
     connect(paste_, &QAction::triggered, &model_, &AppModel::pasteFromClipboard);
     connect(rotateLeft_, &QAction::triggered, &model_, &AppModel::rotateCounterClockwise);
@@ -157,6 +167,8 @@ void ContentView::buildToolbar() {
     pasteIntoPreview->setShortcuts(QKeySequence::Paste);
     addAction(pasteIntoPreview);
     connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
+
+    new WindowKeys(*this, {export_});
 }
 
 void ContentView::buildContent() {
@@ -190,6 +202,11 @@ void ContentView::refreshActions() {
     rotateLeft_->setEnabled(hasScreenshot);
     rotateRight_->setEnabled(hasScreenshot);
     export_->setEnabled(model_.preview().has_value());
+}
+
+void ContentView::commitTypedNumber() {
+    if (auto *field = qobject_cast<NumberField *>(QApplication::focusWidget()))
+        field->commit();
 }
 
 void ContentView::pasteIntoPreview() {
