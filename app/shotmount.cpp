@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QTranslator>
 
 namespace {
 
@@ -36,7 +38,13 @@ QIcon applicationIcon() {
 
 } // namespace
 
-Shotmount::Shotmount() = default;
+// The whole interface is Japanese, so Qt's catalogue is too, whatever the user's locale. Without
+// the catalogue installed Qt's texts simply stay English.
+Shotmount::Shotmount() : qtTranslations_(std::make_unique<QTranslator>()) {
+    if (qtTranslations_->load(QStringLiteral("qtbase_ja"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslations_.get());
+}
 
 // The window goes before the model it shows, the model before the services and settings it uses.
 Shotmount::~Shotmount() {

@@ -51,7 +51,7 @@ void AppModel::savePreset(const QString &name) {
         if (trimmed.isEmpty())
             return;
         const Preset preset{trimmed, selectedBezelFile_, settings()};
-        assign(presets_, presetStore_.upsert(preset), &AppModel::presetsChanged);
+        storePresets(presetStore_.upsert(preset));
     });
 }
 
@@ -94,5 +94,13 @@ void AppModel::apply(const Preset &preset) {
 }
 
 void AppModel::deletePreset(const Preset &preset) {
-    guarded({}, [&] { assign(presets_, presetStore_.remove(preset.name), &AppModel::presetsChanged); });
+    guarded({}, [&] { storePresets(presetStore_.remove(preset.name)); });
+}
+
+void AppModel::storePresets(const PresetStore::Saved &saved) {
+    assign(presets_, saved.presets, &AppModel::presetsChanged);
+    if (saved.keptAside)
+        setErrorMessage(
+            QStringLiteral("プリセットのファイルに読み込めない部分があったため、元のファイルを ") +
+            *saved.keptAside + QStringLiteral(" に残し、読み込めたプリセットで保存し直しました"));
 }
