@@ -2,10 +2,12 @@
 #include "image_file.h"
 
 #include "file_system.h"
+#include "png_chunks.h"
 #include "png_encoder.h"
 #include "smooth_scaling.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 ImageFileError::ImageFileError(Case errorCase)
@@ -36,8 +38,67 @@ bool withinLimit(QImageReader &reader) {
     return qint64(size.width()) * qint64(size.height()) * 4 <= maxDecodedBytes;
 }
 
-QImage decode(QImageReader &reader) {
+// Appends the next block of the device to bytes; false when nothing more came.
+bool readMore(QIODevice &device, QByteArray &bytes) {
+    constexpr qint64 block = qint64(4) * 1024 * 1024;
+    const qint64 wanted =
+        device.isSequential() ? block : qBound<qint64>(0, device.size() - device.pos(), block);
+    if (wanted == 0)
+        return false;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + wanted);
+    const qint64 got = device.read(bytes.data() + start, wanted);
+    bytes.resize(start + qMax<qint64>(got, 0));
+    return got > 0;
+}
+
+// The file as far as the walk takes it, read block by block so that a length the walk refuses
+// is never read; nothing when the walk refuses the file or the file ends first.
+template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device, Walk &walk) {
+    constexpr qint64 upFront = qint64(64) * 1024 * 1024;
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(qBound<qint64>(0, device.size(), upFront));
+    bool atEnd = false;
+    for (;;) {
+        const typename Walk::State state = walk.advance(bytes, atEnd);
+        if (state != Walk::State::reading)
+            return state == Walk::State::complete ? std::optional(bytes) : std::nullopt;
+        atEnd = !readMore(device, bytes);
+    }
+}
+
+// What Qt's reader reads: a PNG's bytes up to its end chunk once its chunks have passed their
+// bounds, any other file straight from the device.
+class Source {
+public:
+    explicit Source(QIODevice &device) : device_(&device) {
+        if (device.peek(PngChunks::signature.size()) != PngChunks::signature)
+            return;
+        PngChunks::Walk walk(maxDecodedBytes);
+        const std::optional<QByteArray> png = readWalked(device, walk);
+        if (!png) {
+            device_ = nullptr;
+            return;
+        }
+        checked_.setData(*png);
+        checked_.open(QIODevice::ReadOnly);
+        device_ = &checked_;
+    }
+    // Nothing when the file was refused.
+    QIODevice *device() const { return device_; }
+
+private:
+    QIODevice *device_;
+    QBuffer checked_;
+};
+
+QImage decode(QIODevice &device) {
     applyAllocationLimit();
+    const Source source(device);
+    if (!source.device())
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    QImageReader reader(source.device());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     if (!withinLimit(reader))
@@ -51,23 +112,30 @@ QImage decode(QImageReader &reader) {
 } // namespace
 
 QImage load(const QString &path) {
-    QImageReader reader(path);
-    return decode(reader);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return decode(file);
 }
 
 QImage load(const QByteArray &data) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader);
+    return decode(buffer);
 }
 
 std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
     if (maxPixel < 1)
         return std::nullopt;
     applyAllocationLimit();
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const Source source(file);
+    if (!source.device())
+        return std::nullopt;
+    QImageReader reader(source.device());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -223,6 +223,24 @@ TEST(ImageFile, RefusesImagesLargerThanTheDecodeLimit) {
               std::nullopt);
 }
 
+TEST(ImageFile, RefusesPngsWhoseChunksPassTheirBoundsAndReadsOrdinaryOnes) {
+    const QByteArray png = encoded(halves(left, right), "png");
+    const QByteArray big = pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(5 * 1024 * 1024, 'a'));
+    const QByteArray ordinary = pngChunk("tEXt", "Comment\0a screenshot");
+    QTemporaryDir dir;
+    for (const QByteArray &bomb :
+         {withPngChunk(png, big), withPngChunk(png, pngChunk("eXIf", "MM", 50000000))}) {
+        expectFailure([&] { ImageFile::load(bomb); }, ImageFileError::Case::cannotDecode);
+        const QString path = writeBytes(dir.filePath(QStringLiteral("bomb.png")), bomb);
+        expectFailure([&] { ImageFile::load(path); }, ImageFileError::Case::cannotDecode);
+        EXPECT_EQ(ImageFile::thumbnail(path, 200), std::nullopt);
+    }
+    const QString path =
+        writeBytes(dir.filePath(QStringLiteral("ordinary.png")), withPngChunk(png, ordinary));
+    EXPECT_EQ(ImageFile::load(path).size(), QSize(20, 10));
+    EXPECT_TRUE(ImageFile::thumbnail(path, 200));
+}
+
 TEST(ImageFile, ThumbnailLimitsTheLongerSide) {
     QTemporaryDir dir;
     const QString path = Fixtures::save(Fixtures::bands(QSize(1000, 2000), {Qt::red, Qt::blue}),
