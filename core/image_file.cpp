@@ -2,6 +2,7 @@
 #include "image_file.h"
 
 #include "file_system.h"
+#include "jpeg_markers.h"
 #include "png_chunks.h"
 #include "png_encoder.h"
 #include "smooth_scaling.h"
@@ -68,20 +69,27 @@ template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device,
     }
 }
 
-// What Qt's reader reads: a PNG's bytes up to its end chunk once its chunks have passed their
-// bounds, any other file straight from the device.
+// What Qt's reader reads: a PNG's or JPEG's bytes up to its end marker once its structure has
+// passed its bounds, any other file straight from the device.
 class Source {
 public:
     explicit Source(QIODevice &device) : device_(&device) {
-        if (device.peek(PngChunks::signature.size()) != PngChunks::signature)
+        const QByteArray head = device.peek(PngChunks::signature.size());
+        std::optional<QByteArray> checked;
+        if (head.startsWith(PngChunks::signature)) {
+            PngChunks::Walk walk(maxDecodedBytes);
+            checked = readWalked(device, walk);
+        } else if (head.startsWith("\xff\xd8")) {
+            JpegMarkers::Walk walk(maxDecodedBytes);
+            checked = readWalked(device, walk);
+        } else {
             return;
-        PngChunks::Walk walk(maxDecodedBytes);
-        const std::optional<QByteArray> png = readWalked(device, walk);
-        if (!png) {
+        }
+        if (!checked) {
             device_ = nullptr;
             return;
         }
-        checked_.setData(*png);
+        checked_.setData(*checked);
         checked_.open(QIODevice::ReadOnly);
         device_ = &checked_;
     }
