@@ -25,6 +25,9 @@ const Entry corpus[] = {
     {"png-cut-in-image-data.png", "a PNG cut in the middle of its image data"},
     {"jpeg-384-scans-of-single-bit-planes.jpg", "8 x 8 grey, valid, every coefficient sent one bit a scan"},
     {"jpeg-one-scan-repeated-1000-times.jpg", "8 x 8 grey whose last scan is repeated 1000 times"},
+    {"jpeg-cut-in-half.jpg", "64 x 64 baseline cut in the middle of its scan"},
+    {"jpeg-cut-in-half-end-marker-added.jpg", "the same with an end-of-image marker after the cut"},
+    {"jpeg-marker-inside-scan-data.jpg", "64 x 64 baseline with a table marker written over its scan data"},
 };
 
 QString corpusPath(const char *file) {

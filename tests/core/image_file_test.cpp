@@ -204,8 +204,11 @@ TEST(ImageFile, RefusesWhatIsNotAnImage) {
     const QString empty = writeBytes(dir.filePath(QStringLiteral("empty.png")), QByteArray());
     const QByteArray png = encoded(halves(left, right), "png");
     const QString truncated = writeBytes(dir.filePath(QStringLiteral("truncated.png")), png.left(30));
+    const QByteArray jpeg = encoded(halves(left, opaqueRight, QImage::Format_RGB32), "jpeg");
+    const QString cutJpeg = writeBytes(dir.filePath(QStringLiteral("cut.jpg")),
+                                       jpeg.left(jpeg.size() - 40) + QByteArray("\xff\xd9", 2));
     for (const QString &path :
-         {text, empty, truncated, dir.filePath(QStringLiteral("missing.png")), dir.path()}) {
+         {text, empty, truncated, cutJpeg, dir.filePath(QStringLiteral("missing.png")), dir.path()}) {
         SCOPED_TRACE(path.toStdString());
         expectFailure([&] { ImageFile::load(path); }, ImageFileError::Case::cannotDecode);
         EXPECT_EQ(ImageFile::thumbnail(path, 200), std::nullopt);
