@@ -80,11 +80,7 @@ void drawDevice(QPainter &painter, const QImage &screenshot, const Bezel &bezel,
     const QRectF screen(a.x, a.y, a.width, a.height);
 
     painter.save();
-    // The outline is built for the window's rectangle in the y-up space and flipped into ours.
-    QPainterPath outline =
-        QTransform(1, 0, 0, -1, 0, bh).map(a.clipPath(QRectF(a.x, bh - a.y - a.height, a.width, a.height)));
-    outline.setFillRule(Qt::WindingFill);
-    painter.setClipPath(outline);
+    painter.setClipPath(a.clipPath());
     painter.fillRect(screen, Qt::black);
     if (!screenshot.isNull()) {
         const double sw = screenshot.width(), sh = screenshot.height();
@@ -161,6 +157,13 @@ QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage 
     drawDevice(painter, screenshot, bezel, bezelImage, crop);
     finish(painter);
     return image;
+}
+
+QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                        const ComposeSettings &settings, const ScreenCrop &crop,
+                        const std::optional<PixelSize> &canvas) {
+    return canvas ? composeFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
+                  : compose(screenshot, bezel, bezelImage, settings, crop, 1);
 }
 
 } // namespace Composer

@@ -8,6 +8,7 @@
 #include "screen_crop.h"
 
 #include <QImage>
+#include <optional>
 
 enum class ComposeErrorCase { contextCreationFailed, imageCreationFailed };
 
@@ -29,5 +30,11 @@ QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezel
 // On a canvas, the device centred; opaque (RGB32), white where nothing is painted.
 QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                      const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
+
+// The written picture of both the command line and the window: on the canvas when there is one,
+// else at the bezel's own size.
+QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                        const ComposeSettings &settings, const ScreenCrop &crop,
+                        const std::optional<PixelSize> &canvas);
 
 } // namespace Composer
