@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "png_encoder.h"
 
+#include "thread_budget.h"
+
 #include <QColorSpace>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -29,6 +30,7 @@ constexpr int compressionStrategy = Z_FILTERED;
 constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 8;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
+constexpr qsizetype bandsWanted = 64;
 
 enum Filter : uchar { none, sub, up, average, paeth };
 
@@ -222,7 +224,7 @@ void onThreads(int threads, const std::function<void()> &body) {
 
 void compressBands(const RowReader &reader, std::vector<Band> &bands) {
     std::atomic<size_t> next{0};
-    const int threads = int(std::min<size_t>(bands.size(), size_t(std::max(1, QThread::idealThreadCount()))));
+    const int threads = int(std::min<size_t>(bands.size(), size_t(ThreadBudget::threads())));
     onThreads(threads, [&] {
         BandCompressor compressor(reader);
         for (size_t i = next++; i < bands.size(); i = next++)
@@ -296,11 +298,10 @@ QByteArray encode(const QImage &input) {
         return {};
     const RowReader reader(image);
     const qsizetype stride = reader.rowBytes() + 1;
-    const int threads = std::max(1, QThread::idealThreadCount());
-
-    // Several bands per thread even out uneven content; each band is large enough that the
-    // cost of its restart stays negligible.
-    const qsizetype bandBytes = std::max(smallestBand, stride * image.height() / (4 * threads));
+    // Many bands even out uneven content over the threads; each is large enough that the cost of
+    // its restart stays negligible. The layout follows from the picture alone, so the file is the
+    // same whatever the number of threads.
+    const qsizetype bandBytes = std::max(smallestBand, stride * image.height() / bandsWanted);
     const int rowsPerBand = int(std::max<qsizetype>(1, bandBytes / stride));
     std::vector<Band> bands;
     for (int y = 0; y < image.height(); y += rowsPerBand)
