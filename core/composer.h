@@ -8,6 +8,7 @@
 #include "screen_crop.h"
 
 #include <QImage>
+#include <functional>
 
 enum class ComposeErrorCase { contextCreationFailed, imageCreationFailed };
 
@@ -21,6 +22,23 @@ public:
 namespace Composer {
 
 PixelSize outputSize(const Bezel &bezel, double scale);
+
+// A composition not painted yet: surface is allocated and paintRows(first, last) paints rows
+// [first, last) of it and no other row, so bands of rows can be painted on several threads at
+// once, each by the thread that goes on to encode them. Painting every row gives the picture
+// compose() or composeFitted() returns. paintRows throws ComposeError; nothing but paintRows may
+// write to surface.
+struct Composition {
+    QImage surface;
+    std::function<void(int first, int last)> paintRows;
+};
+
+// The compositions of compose() and composeFitted(), unpainted. Failures to make the surface are
+// thrown here, as by those two.
+Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                    const ComposeSettings &settings, const ScreenCrop &crop, double scale);
+Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
 
 // At the bezel's own size times scale, premultiplied ARGB, transparent where nothing is painted.
 QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,

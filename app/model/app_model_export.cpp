@@ -42,11 +42,11 @@ void AppModel::exportPNG() {
         settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(*path).absolutePath());
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
             const std::optional<AppStoreSize> size = exportSize();
-            const QImage image =
-                size ? Composer::composeFitted(*screenshot_, *bezel, *bezelImage_, settings(), crop_,
+            const Composer::Composition composition =
+                size ? Composer::prepareFitted(*screenshot_, *bezel, *bezelImage_, settings(), crop_,
                                                size->canvas(bezel->effectiveOrientation()))
-                     : Composer::compose(*screenshot_, *bezel, *bezelImage_, settings(), crop_, 1);
-            ImageFile::writePNG(image, *path);
+                     : Composer::prepare(*screenshot_, *bezel, *bezelImage_, settings(), crop_, 1);
+            ImageFile::writePNG(composition.surface, composition.paintRows, *path);
         });
     });
 }
