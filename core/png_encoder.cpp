@@ -25,10 +25,11 @@ namespace {
 // Lazy matching with the filtered strategy and short hash chains. Measured on filtered
 // compositions (photographs, interface screenshots, text): as small as libpng's level 6 within a
 // few per cent, at a quarter of the time; longer chains only chase the short matches that
-// sensor noise makes and the filtered strategy throws away.
+// sensor noise makes and the filtered strategy throws away. Chains of 4 rather than 8 took a
+// sixth off a photo's encoding and made both photo and interface files slightly smaller.
 constexpr int compressionLevel = 4;
 constexpr int compressionStrategy = Z_FILTERED;
-constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 8;
+constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 4;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
 constexpr qsizetype bandsWanted = 64;
