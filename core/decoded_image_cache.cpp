@@ -222,7 +222,7 @@ void store(const QString &folder, const QString &entry, const QByteArray &path, 
                 size_t(header.bytesPerLine * header.height));
     try {
         FileSystem::makeFolder(folder);
-        FileSystem::writeAtomically(entry, bytes);
+        FileSystem::writeAtomicallyUnsynced(entry, bytes);
         trim(folder, limit);
     } catch (const Error &) {
         // An unwritable cache only means decoding again next time.
