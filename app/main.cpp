@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Process entry: a trigger word runs the windowless command line, anything else opens the window.
+#include "cli/command_line_parser.h"
 #include "cli/headless_export.h"
 #include "shotmount.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-QStringList processArguments(int argc, char **argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
 
 // One write per line, so lines never interleave with anything else written to the stream.
 void writeLine(std::FILE *stream, const QString &line) {
@@ -58,8 +53,21 @@ int runCommandLine(int argc, char **argv, const QStringList &arguments) {
         [errors](const QString &line) { writeLine(errors, line); });
 }
 
+// Without a window system Qt aborts with several lines of its own. While the application starts,
+// Qt's messages are held back and its fatal one becomes the program's own line and exit status 1.
+void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext &, const QString &) {
+    if (type != QtFatalMsg)
+        return;
+    writeLine(stderr, QStringLiteral("エラー: ウィンドウを開くにはディスプレイが必要です。ディスプレイなしで"
+                                     "書き出すには shotmount --export <スクショ> のように実行してください"
+                                     "（--help で使い方を表示します）"));
+    std::_Exit(1);
+}
+
 int runWindow(int argc, char **argv) {
+    const QtMessageHandler previous = qInstallMessageHandler(refuseWithoutDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Shotmount"));
     QApplication::setOrganizationName(QStringLiteral("Pavilo"));
     return Shotmount::run();
@@ -68,7 +76,7 @@ int runWindow(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const QStringList arguments = processArguments(argc, argv);
+    const QStringList arguments = HeadlessExport::argumentsFrom(argc, argv);
     if (HeadlessExport::isCommandLineInvocation(arguments))
         return runCommandLine(argc, argv, arguments);
     return runWindow(argc, argv);

@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -65,44 +63,6 @@ void requirePlainFileName(const Bezel &bezel) {
         throw BezelLibraryError(BezelLibraryError::Case::unsafeBezelFile);
 }
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(path.toStdString());
-}
-
-FileError systemError(const std::error_code &code) {
-    return FileError(QString::fromStdString(code.message()));
-}
-
-// A failure part way through the listing is reported like one at its start, as a FileError,
-// never as the standard library's own exception.
-QStringList folderEntries(const QString &folder) {
-    std::error_code code;
-    QStringList names;
-    for (std::filesystem::directory_iterator entry(fsPath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
-        names.append(QString::fromStdString(entry->path().filename().string()));
-    if (code)
-        throw systemError(code);
-    return names;
-}
-
-bool canOpenFolder(const QString &folder) {
-    std::error_code code;
-    std::filesystem::directory_iterator entries(fsPath(folder), code);
-    return !code;
-}
-
-// Never overwrites: QFile::copy fails when the destination exists.
-void copyFile(const QString &source, const QString &destination) {
-    QFile file(source);
-    if (!file.copy(destination))
-        throw FileError(file.errorString());
-}
-
-void removeQuietly(const QString &path) {
-    QFile::remove(path);
-}
-
 std::optional<Bezel> loadSidecar(const QString &path) {
     try {
         return Bezel::load(path);
@@ -142,32 +102,6 @@ void sortLocalized(QStringList &paths) {
     });
 }
 
-// Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a
-// "-2" style name is registered by detection like any other new file.
-void installShipped(const BezelLibrary &library, const QString &folder, const QString &entry) {
-    const QString fileName = library.uniqueFileName(entry);
-    const QString copied = library.bezelsDirectory() + QLatin1Char('/') + fileName;
-    if (!QFile::copy(folder + QLatin1Char('/') + entry, copied))
-        return;
-    std::optional<Bezel> shipped;
-    if (fileName == entry)
-        shipped = loadSidecar(folder + QLatin1Char('/') + withoutExtension(entry) + QStringLiteral(".json"));
-    if (shipped) {
-        shipped->bezelFile = fileName;
-        try {
-            shipped->write(library.jsonURL(*shipped));
-        } catch (const Error &) {
-            // An image without its sidecar is simply not listed.
-        }
-        return;
-    }
-    try {
-        library.registerCopied(fileName, std::nullopt, std::nullopt);
-    } catch (const Error &) {
-        removeQuietly(copied);
-    }
-}
-
 } // namespace
 
 BezelLibraryError::BezelLibraryError(Case errorCase) : CaseError(errorCase, describe(errorCase)) {}
@@ -203,7 +137,7 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
 QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
     QList<Bezel> bezels;
-    for (const QString &entry : folderEntries(bezelsDirectory())) {
+    for (const QString &entry : FileSystem::folderEntries(bezelsDirectory())) {
         if (extensionOf(entry).toLower() != QLatin1String("json"))
             continue;
         // A damaged or orphaned sidecar hides only its own bezel.
@@ -222,17 +156,7 @@ Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &na
                         const std::optional<BezelMeta> &meta) const {
     if (!hasPNGExtension(pngPath))
         throw BezelLibraryError(BezelLibraryError::Case::notPNG);
-    ensureDirectories();
-    const QString sourceName = lastComponent(pngPath);
-    const QString fileName = uniqueFileName(sourceName);
-    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
-    copyFile(pngPath, copied);
-    try {
-        return registerCopied(fileName, name, meta ? *meta : BezelNaming::parse(sourceName));
-    } catch (...) {
-        removeQuietly(copied);
-        throw;
-    }
+    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)));
 }
 
 BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
@@ -240,7 +164,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QString folderName = lastComponent(root);
     ImportResult result;
-    if (!canOpenFolder(root)) {
+    if (!FileSystem::canOpenFolder(root)) {
         result.failed.append(folderName + QStringLiteral(": フォルダを開けません"));
         return result;
     }
@@ -295,7 +219,7 @@ void BezelLibrary::update(const Bezel &bezel) const {
 
 void BezelLibrary::remove(const Bezel &bezel) const {
     requirePlainFileName(bezel);
-    removeQuietly(jsonURL(bezel));
+    FileSystem::removeQuietly(jsonURL(bezel));
     QFile image(imageURL(bezel));
     if (!image.remove())
         throw FileError(image.errorString());
@@ -309,14 +233,14 @@ void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) co
     if (from) {
         QStringList entries;
         try {
-            entries = folderEntries(*from);
+            entries = FileSystem::folderEntries(*from);
         } catch (const Error &) {
             // An unreadable resource folder installs nothing, like an absent one.
         }
         entries.sort();
         for (const QString &entry : entries)
             if (hasPNGExtension(entry))
-                installShipped(*this, *from, entry);
+                installShipped(*from, entry);
     }
     // Written whatever failed above, so the install is tried once per library folder.
     QFile(marker).open(QIODevice::WriteOnly);
@@ -372,42 +296,33 @@ QString BezelLibrary::uniqueFileName(const QString &fileName) const {
 Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
                                    const std::optional<BezelMeta> &meta) const {
     const QImage image = ImageFile::load(bezelsDirectory() + QLatin1Char('/') + fileName);
-    Bezel bezel;
-    bezel.aperture = BezelDetector::detect(image);
-    if (name)
-        bezel.name = *name;
-    else if (meta && meta->model)
-        bezel.name = *meta->model;
-    else
-        bezel.name = defaultName(fileName);
-    bezel.bezelFile = fileName;
-    bezel.imageWidth = image.width();
-    bezel.imageHeight = image.height();
-    if (meta) {
-        bezel.model = meta->model;
-        bezel.orientation = meta->orientation;
-        bezel.color = meta->color;
-        bezel.variant = meta->variant;
-    }
+    const Aperture aperture = BezelDetector::detect(image);
+    const QString displayName = name ? *name : meta && meta->model ? *meta->model : defaultName(fileName);
+    const Bezel bezel =
+        Bezel::make(displayName, fileName, image.size(), aperture, meta.value_or(BezelMeta{}));
     bezel.write(jsonURL(bezel));
     return bezel;
+}
+
+Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
+                                    const std::optional<BezelMeta> &meta) const {
+    ensureDirectories();
+    const QString fileName = uniqueFileName(lastComponent(pngPath));
+    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
+    FileSystem::copyFile(pngPath, copied);
+    try {
+        return registerCopied(fileName, name, meta);
+    } catch (...) {
+        FileSystem::removeQuietly(copied);
+        throw;
+    }
 }
 
 std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const BezelMeta &meta,
                                                 const QList<Bezel> &existing) const {
     if (meta.orientation && containsBezel(existing, meta.model, meta.color, meta.variant, *meta.orientation))
         return std::nullopt;
-    ensureDirectories();
-    const QString fileName = uniqueFileName(lastComponent(pngPath));
-    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
-    copyFile(pngPath, copied);
-    Bezel bezel;
-    try {
-        bezel = registerCopied(fileName, std::nullopt, meta);
-    } catch (...) {
-        removeQuietly(copied);
-        throw;
-    }
+    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta);
     if (bezel.orientation)
         return bezel;
 
@@ -415,16 +330,41 @@ std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const Be
                                           ? BezelOrientation::landscape
                                           : BezelOrientation::portrait;
     if (containsBezel(existing, bezel.model, bezel.color, bezel.variant, inferred)) {
-        removeQuietly(copied);
-        removeQuietly(jsonURL(bezel));
+        FileSystem::removeQuietly(imageURL(bezel));
+        FileSystem::removeQuietly(jsonURL(bezel));
         return std::nullopt;
     }
     bezel.orientation = inferred;
     try {
         bezel.write(jsonURL(bezel));
     } catch (...) {
-        removeQuietly(copied);
+        FileSystem::removeQuietly(imageURL(bezel));
         throw;
     }
     return bezel;
+}
+
+// Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a
+// "-2" style name is registered by detection like any other new file. A failure passes over the
+// entry.
+void BezelLibrary::installShipped(const QString &folder, const QString &entry) const {
+    const QString source = folder + QLatin1Char('/') + entry;
+    std::optional<Bezel> shipped;
+    if (uniqueFileName(entry) == entry)
+        shipped = loadSidecar(folder + QLatin1Char('/') + withoutExtension(entry) + QStringLiteral(".json"));
+    try {
+        if (!shipped) {
+            copyAndRegister(source, std::nullopt, std::nullopt);
+            return;
+        }
+        shipped->bezelFile = entry;
+        FileSystem::copyFile(source, imageURL(*shipped));
+    } catch (const Error &) {
+        return;
+    }
+    try {
+        shipped->write(jsonURL(*shipped));
+    } catch (const Error &) {
+        // An image without its sidecar is simply not listed.
+    }
 }

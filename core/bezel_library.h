@@ -61,11 +61,20 @@ public:
 
     void ensureDirectories() const;
     QString uniqueFileName(const QString &fileName) const;
-    Bezel registerCopied(const QString &fileName, const std::optional<QString> &name,
-                         const std::optional<BezelMeta> &meta) const;
-    std::optional<Bezel> addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                      const QList<Bezel> &existing) const;
 
 private:
+    // Registers a file already copied into the bezel folder: detects its screen area and writes
+    // its sidecar.
+    Bezel registerCopied(const QString &fileName, const std::optional<QString> &name,
+                         const std::optional<BezelMeta> &meta) const;
+    // Copies the PNG in under a free name and registers it; a failed registration removes the
+    // copy again, so a failed add leaves no image behind.
+    Bezel copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
+                          const std::optional<BezelMeta> &meta) const;
+    // One file of an import: nothing when the library already holds an equal bezel.
+    std::optional<Bezel> addDetecting(const QString &pngPath, const BezelMeta &meta,
+                                      const QList<Bezel> &existing) const;
+    void installShipped(const QString &folder, const QString &entry) const;
+
     QString appDirectory_;
 };

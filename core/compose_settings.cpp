@@ -17,6 +17,8 @@ const QString angleKey = QStringLiteral("angleDegrees");
 const QString backgroundKey = QStringLiteral("background");
 
 template <class... Cases> struct Overloaded : Cases... { using Cases::operator()...; };
+// Spelled out for compilers without class template argument deduction for aggregates (clang 14).
+template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
 QJsonObject readObject(const QJsonValue &json, const QString &what) {
     if (!json.isObject())

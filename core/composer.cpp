@@ -117,13 +117,9 @@ void planDevice(Plan &plan, const QImage &screenshot, const Bezel &bezel, const 
 void drawDevice(QPainter &painter, const Plan &plan) {
     const Aperture &a = plan.aperture;
     painter.save();
-    // The outline is built for the window's rectangle in the y-up space and flipped into ours. Each
-    // band builds its own: a shared path caches its bounds lazily, which threads may not share.
-    QPainterPath outline =
-        QTransform(1, 0, 0, -1, 0, plan.bezelHeight)
-            .map(a.clipPath(QRectF(a.x, plan.bezelHeight - a.y - a.height, a.width, a.height)));
-    outline.setFillRule(Qt::WindingFill);
-    painter.setClipPath(outline, Qt::IntersectClip);
+    // Each band builds its own outline: a shared path caches its bounds lazily, which threads may
+    // not share.
+    painter.setClipPath(a.clipPath(), Qt::IntersectClip);
     painter.fillRect(QRectF(a.x, a.y, a.width, a.height), Qt::black);
     if (!plan.screenshot.isNull())
         painter.drawImage(plan.screenshotRect, plan.screenshot);
@@ -234,6 +230,19 @@ QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezel
 QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                      const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas) {
     return painted(prepareFitted(screenshot, bezel, bezelImage, settings, crop, canvas));
+}
+
+Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                             const ComposeSettings &settings, const ScreenCrop &crop,
+                             const std::optional<PixelSize> &canvas) {
+    return canvas ? prepareFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
+                  : prepare(screenshot, bezel, bezelImage, settings, crop, 1);
+}
+
+QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                        const ComposeSettings &settings, const ScreenCrop &crop,
+                        const std::optional<PixelSize> &canvas) {
+    return painted(prepareForExport(screenshot, bezel, bezelImage, settings, crop, canvas));
 }
 
 } // namespace Composer

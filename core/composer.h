@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <functional>
+#include <optional>
 
 enum class ComposeErrorCase { contextCreationFailed, imageCreationFailed };
 
@@ -47,5 +48,15 @@ QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezel
 // On a canvas, the device centred; opaque (RGB32), white where nothing is painted.
 QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                      const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
+
+// The written picture of both the command line and the window: on the canvas when there is one,
+// else at the bezel's own size.
+QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                        const ComposeSettings &settings, const ScreenCrop &crop,
+                        const std::optional<PixelSize> &canvas);
+// The same picture unpainted, for painting while it is encoded.
+Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                             const ComposeSettings &settings, const ScreenCrop &crop,
+                             const std::optional<PixelSize> &canvas);
 
 } // namespace Composer

@@ -14,6 +14,18 @@
 
 namespace FileSystem {
 
+namespace {
+
+std::filesystem::path nativePath(const QString &path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+FileError systemError(const std::error_code &code) {
+    return FileError(QString::fromLocal8Bit(code.message()));
+}
+
+} // namespace
+
 void writeAtomically(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -32,10 +44,39 @@ void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes) {
 
 // std::filesystem rather than QDir::mkpath, which does not say why it failed.
 void makeFolder(const QString &path) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error)
-        throw FileError(QString::fromLocal8Bit(error.message()));
+    std::error_code code;
+    std::filesystem::create_directories(nativePath(path), code);
+    if (code)
+        throw systemError(code);
+}
+
+// A failure part way through the listing is reported like one at its start, as a FileError,
+// never as the standard library's own exception.
+QStringList folderEntries(const QString &folder) {
+    std::error_code code;
+    QStringList names;
+    for (std::filesystem::directory_iterator entry(nativePath(folder), code);
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
+        names.append(QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())));
+    if (code)
+        throw systemError(code);
+    return names;
+}
+
+bool canOpenFolder(const QString &folder) {
+    std::error_code code;
+    std::filesystem::directory_iterator entries(nativePath(folder), code);
+    return !code;
+}
+
+void copyFile(const QString &source, const QString &destination) {
+    QFile file(source);
+    if (!file.copy(destination))
+        throw FileError(file.errorString());
+}
+
+void removeQuietly(const QString &path) {
+    QFile::remove(path);
 }
 
 } // namespace FileSystem

@@ -3,9 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The two file operations every store of the program shares. Both throw FileError with the
-// system's message.
+// The file operations the program's stores share. Paths cross to the system through
+// QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError with
+// the system's message.
 namespace FileSystem {
 
 // Replaces the file only once the new contents are complete, so readers never see a partial
@@ -18,5 +20,16 @@ void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 
 // Creates the folder with every missing parent; no error when it exists.
 void makeFolder(const QString &path);
+
+// The names of every entry of the folder, hidden ones included, in no particular order.
+QStringList folderEntries(const QString &folder);
+
+bool canOpenFolder(const QString &folder);
+
+// Fails when the destination exists, so a copy never replaces a file.
+void copyFile(const QString &source, const QString &destination);
+
+// For rolling back: a file that cannot be removed, or is already gone, is no further failure.
+void removeQuietly(const QString &path);
 
 } // namespace FileSystem

@@ -232,6 +232,7 @@ private:
     void setScreenshot(const QImage &image, const QString &name);
     void importBezelFolders(const QStringList &folders);
     void finishImport();
+    void storePresets(const PresetStore::Saved &saved);
 
     BezelLibrary library_;
     QSettings &settingsStore_;

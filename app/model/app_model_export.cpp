@@ -4,6 +4,7 @@
 
 #include "bezel_naming.h"
 #include "composer.h"
+#include "export_naming.h"
 #include "image_file.h"
 #include "model/ui_services.h"
 #include "text.h"
@@ -21,12 +22,7 @@ QString AppModel::suggestedFileName() const {
     const QString base = screenshotName_.isEmpty() ? QStringLiteral("screenshot") : screenshotName_;
     const std::optional<Bezel> bezel = selectedBezel();
     const QString model = bezel ? BezelNaming::officialName(bezel->modelName()) : QStringLiteral("bezel");
-    QString suffix;
-    const std::optional<PixelSize> canvas = exportCanvas();
-    if (canvas && exportSize())
-        suffix = QStringLiteral("_%1x%2").arg(canvas->width).arg(canvas->height);
-    QString name = base + u'_' + model + suffix + QStringLiteral(".png");
-    return name.replace(u'/', u'-').replace(u':', u'-');
+    return ExportNaming::fileName(base, model, exportSize() ? exportCanvas() : std::nullopt);
 }
 
 void AppModel::exportPNG() {
@@ -41,11 +37,9 @@ void AppModel::exportPNG() {
         // Remembered before composing, so a failed export still reopens in the same folder.
         settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(*path).absolutePath());
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
-            const std::optional<AppStoreSize> size = exportSize();
+            const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
             const Composer::Composition composition =
-                size ? Composer::prepareFitted(*screenshot_, *bezel, *bezelImage_, settings(), crop_,
-                                               size->canvas(bezel->effectiveOrientation()))
-                     : Composer::prepare(*screenshot_, *bezel, *bezelImage_, settings(), crop_, 1);
+                Composer::prepareForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
             ImageFile::writePNG(composition.surface, composition.paintRows, *path);
         });
     });
@@ -57,7 +51,7 @@ void AppModel::savePreset(const QString &name) {
         if (trimmed.isEmpty())
             return;
         const Preset preset{trimmed, selectedBezelFile_, settings()};
-        assign(presets_, presetStore_.upsert(preset), &AppModel::presetsChanged);
+        storePresets(presetStore_.upsert(preset));
     });
 }
 
@@ -100,5 +94,13 @@ void AppModel::apply(const Preset &preset) {
 }
 
 void AppModel::deletePreset(const Preset &preset) {
-    guarded({}, [&] { assign(presets_, presetStore_.remove(preset.name), &AppModel::presetsChanged); });
+    guarded({}, [&] { storePresets(presetStore_.remove(preset.name)); });
+}
+
+void AppModel::storePresets(const PresetStore::Saved &saved) {
+    assign(presets_, saved.presets, &AppModel::presetsChanged);
+    if (saved.keptAside)
+        setErrorMessage(
+            QStringLiteral("プリセットのファイルに読み込めない部分があったため、元のファイルを ") +
+            *saved.keptAside + QStringLiteral(" に残し、読み込めたプリセットで保存し直しました"));
 }

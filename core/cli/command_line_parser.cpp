@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The command line's grammar: which arguments start it, and how they become a command.
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
+
 #include "text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,45 @@ QString absolutePath(const QString &path) {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
+constexpr char16_t escapedByteBase = 0xDC00;
+
+QString escapedArgument(const QByteArray &bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        text.append(value < 0x80 ? QChar(char16_t(value)) : QChar(char16_t(escapedByteBase + value)));
+    }
+    return text;
+}
+
+QString decodedArgument(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? escapedArgument(bytes) : text;
+}
+
+// The argument as the terminal would show it, with a replacement character for each byte that is
+// not UTF-8.
+QString readableArgument(const QString &argument) {
+    QByteArray bytes;
+    for (const QChar c : argument) {
+        if (c.unicode() >= escapedByteBase + 0x80 && c.unicode() <= escapedByteBase + 0xFF)
+            bytes.append(char(c.unicode() - escapedByteBase));
+        else
+            bytes.append(QString(c).toUtf8());
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// A name that is not UTF-8 cannot be written back under the same bytes, so it is refused rather
+// than turned into another file's name.
+QString pathArgument(const QString &option, const QString &value) {
+    if (!QStringView(value).isValidUtf16())
+        failUsage(option + QStringLiteral(" のパスが UTF-8 ではありません: ") + readableArgument(value));
+    return absolutePath(value);
+}
+
 struct Options {
     QHash<QString, QString> values;
     QSet<QString> switches;
@@ -139,9 +179,9 @@ ExportRequest parseExport(const Options &options) {
     const auto screenshot = value(options, QStringLiteral("--export"));
     if (!screenshot || screenshot->isEmpty())
         failUsage(QStringLiteral("--export <スクショ> が必要です"));
-    request.screenshot = absolutePath(*screenshot);
+    request.screenshot = pathArgument(QStringLiteral("--export"), *screenshot);
     if (const auto output = value(options, QStringLiteral("--output")))
-        request.output = absolutePath(*output);
+        request.output = pathArgument(QStringLiteral("--output"), *output);
     request.model = value(options, QStringLiteral("--model"));
     request.color = value(options, QStringLiteral("--color"));
     request.variant = value(options, QStringLiteral("--variant"));
@@ -198,6 +238,13 @@ const QString &usage() {
         }
             .join(u'\n');
     return text;
+}
+
+QStringList argumentsFrom(int argc, const char *const *argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodedArgument(QByteArray(argv[i])));
+    return arguments;
 }
 
 bool isCommandLineInvocation(const QStringList &arguments) {

@@ -5,7 +5,9 @@
 #include "app_store_size.h"
 #include "aspect_matcher.h"
 #include "bezel_catalog.h"
+#include "cli/command_line_parser.h"
 #include "composer.h"
+#include "export_naming.h"
 #include "image_file.h"
 #include "image_rotation.h"
 #include "text.h"
@@ -254,8 +256,7 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
         canvas = resolvedCanvas(*request.canvas, bezel);
     // Composed band by band inside the encoder; a composition failure passes through unchanged.
     const Composer::Composition composition =
-        canvas ? Composer::prepareFitted(screenshot, bezel, image, settings, crop, *canvas)
-               : Composer::prepare(screenshot, bezel, image, settings, crop, 1);
+        Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas);
     const QString path = outputPath(request, currentDirectory, bezel, canvas);
     try {
         ImageFile::writePNG(composition.surface, composition.paintRows, path);
@@ -317,11 +318,7 @@ QString defaultFileName(const QString &screenshotPath, const Bezel &bezel,
     // Only the last extension goes; a leading dot marks a hidden name, not an extension.
     if (const qsizetype dot = base.lastIndexOf(u'.'); dot > 0)
         base.truncate(dot);
-    QString name = base + u'_' + bezel.modelName();
-    if (canvas)
-        name += u'_' + QString::number(canvas->width) + u'x' + QString::number(canvas->height);
-    name += QStringLiteral(".png");
-    return name.replace(u'/', u'-').replace(u':', u'-');
+    return ExportNaming::fileName(base, bezel.modelName(), canvas);
 }
 
 QStringList uniqued(const QStringList &texts) {

@@ -10,20 +10,11 @@
 #include <QStringList>
 #include <functional>
 
-// The windowless face: argument parsing, the export run and the listings. Stateless.
+// The windowless face: the export run and the listings, behind runCommandLine. Stateless.
 namespace HeadlessExport {
 
 // Receives one complete line without its line end.
 using LineSink = std::function<void(const QString &line)>;
-
-const QString &usage();
-
-bool isCommandLineInvocation(const QStringList &arguments);
-// Element 0 is the program path. Throws CommandLineError (usage only).
-CommandLineCommand parse(const QStringList &arguments);
-ExportRequest::Canvas parseSize(const QString &text);
-BackgroundStyle parseBackground(const QString &text);
-RGBAColor parseHexColor(const QString &text);
 
 // Parses, runs and prints; returns the exit status 0, 1 or 2.
 int runCommandLine(const QStringList &arguments, const BezelLibrary &library, const LineSink &out,

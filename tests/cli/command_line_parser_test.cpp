@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cli/headless_export.h"
+#include "cli/command_line_parser.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -220,6 +222,48 @@ TEST(CommandLineParse, RefusesWrongArgumentsWithTheFirstProblem) {
         EXPECT_EQ(usageMessage([&] { HeadlessExport::parse(arguments(c.options)); }),
                   c.expected.toStdString())
             << c.options.join(u' ').toStdString();
+}
+
+namespace {
+
+// The process arguments as main receives them: byte strings from the system.
+QStringList fromBytes(std::initializer_list<const char *> bytes) {
+    const std::vector<const char *> argv(bytes);
+    return HeadlessExport::argumentsFrom(int(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(CommandLineArguments, UTF8ArgumentsAreReadAsTheirTextAndOthersStayTellable) {
+    const QStringList read =
+        fromBytes({"/usr/bin/shotmount", "--export", "\xe3\x82\xb9\xe3\x82\xaf\xe3\x82\xb7\xe3\x83\xa7.png",
+                   "--model", "\xef\xbb\xbfiPhone", "out\xfe.png"});
+    ASSERT_EQ(read.size(), 6);
+    EXPECT_EQ(read.at(2), QStringLiteral("スクショ.png"));
+    EXPECT_EQ(read.at(4), QStringLiteral("\uFEFFiPhone")) << "a leading byte-order mark is part of the name";
+    EXPECT_FALSE(QStringView(read.at(5)).isValidUtf16()) << "a name that is not UTF-8 looks like text";
+    EXPECT_NE(read.at(5), QString::fromUtf8("out\xfe.png"));
+}
+
+TEST(CommandLineParse, RefusesPathsThatAreNotUTF8NamingTheOption) {
+    const struct {
+        std::vector<const char *> argv;
+        QString expected;
+    } cases[] = {
+        {{"shotmount", "--export", "a.png", "--output", "out\xfe.png"},
+         QStringLiteral("--output のパスが UTF-8 ではありません: out\uFFFD.png")},
+        {{"shotmount", "--output=\xff\xfe.png", "--export", "\xe6\x97\xa5\x80.png"},
+         QStringLiteral("--export のパスが UTF-8 ではありません: 日\uFFFD.png")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(usageMessage([&] {
+                      HeadlessExport::parse(HeadlessExport::argumentsFrom(int(c.argv.size()), c.argv.data()));
+                  }),
+                  c.expected.toStdString());
+    // Only paths name files; another value that is not UTF-8 simply matches nothing later on.
+    const CommandLineCommand command =
+        HeadlessExport::parse(fromBytes({"shotmount", "--export", "a.png", "--model", "\xff"}));
+    EXPECT_EQ(command.request.screenshot, inCurrentDirectory(QStringLiteral("a.png")));
 }
 
 TEST(CommandLineParse, ReadsSizes) {

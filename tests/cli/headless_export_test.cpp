@@ -2,6 +2,7 @@
 // Whole command-line runs inside the test process: a library in a temporary folder, bezels drawn
 // in code, the current directory moved to a scratch folder, and every output line collected.
 #include "app_store_size.h"
+#include "cli/command_line_parser.h"
 #include "cli/headless_export.h"
 #include "fixtures.h"
 #include "image_file.h"
@@ -59,6 +60,12 @@ struct CommandLineRun {
     QStringList out;
     QStringList err;
 };
+
+// One argument as the system hands it to the program.
+QString systemArgument(const char *bytes) {
+    const char *const argv[] = {bytes};
+    return HeadlessExport::argumentsFrom(1, argv).first();
+}
 
 std::string lines(const QStringList &list) {
     return QString(u'[' + list.join(QStringLiteral(" | ")) + u']').toStdString();
@@ -544,6 +551,9 @@ TEST_F(HeadlessExportTest, ArgumentErrorsPrintTheMessageAndTheHint) {
         {{QStringLiteral("--export"), QStringLiteral("shot.png"), QStringLiteral("--background"),
           QStringLiteral("gradient:#000000,#ffffff,nan")},
          QStringLiteral("グラデーションの角度が数値ではありません: nan")},
+        {{QStringLiteral("--export"), QStringLiteral("shot.png"), QStringLiteral("--output"),
+          systemArgument("out\xfe.png")},
+         QStringLiteral("--output のパスが UTF-8 ではありません: out\uFFFD.png")},
     };
     for (const auto &c : cases) {
         const CommandLineRun result = run(c.options);
@@ -554,6 +564,7 @@ TEST_F(HeadlessExportTest, ArgumentErrorsPrintTheMessageAndTheHint) {
         EXPECT_TRUE(result.out.isEmpty()) << lines(result.out);
     }
     EXPECT_TRUE(writtenPNGs().isEmpty()) << lines(writtenPNGs());
+    EXPECT_EQ(QDir(cwd).entryList({QStringLiteral("out*")}), QStringList()) << "written under another name";
 }
 
 TEST(HeadlessExportHelpers, ResolvesTheCanvasToTheBezelsOrientation) {

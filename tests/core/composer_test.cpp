@@ -116,6 +116,17 @@ TEST(Composer, ComposeFittedIsOpaqueAndWhiteWhereNothingIsPainted) {
     expectColor(out, 60 + 60, 110, Qt::black, 0, "empty screen window");
 }
 
+TEST(Composer, ComposeForExportUsesTheCanvasOnlyWhenOneIsGiven) {
+    const QImage screenshot = stripes(QSize(80, 160));
+    const ComposeSettings settings = on(BackgroundStyle::solid(blue));
+    EXPECT_EQ(Composer::composeForExport(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, {}),
+              Composer::compose(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, 1));
+    EXPECT_EQ(
+        Composer::composeForExport(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit,
+                                   PixelSize{240, 220}),
+        Composer::composeFitted(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, {240, 220}));
+}
+
 TEST(Composer, SolidBackgroundsCoverTheCanvas) {
     const RGBAColor halfRed{1, 0, 0, 0.5};
     const QImage composed = Composer::compose(QImage(), smallBezel, smallDevice,

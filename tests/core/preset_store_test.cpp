@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "error.h"
+#include "library_fixtures.h"
 #include "preset_store.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ TEST_F(PresetStoreTest, MissingFileReadsAsNoPresets) {
 TEST_F(PresetStoreTest, FirstSaveCreatesTheFolderAndAOneElementFile) {
     const PresetStore nested(temp.path() + QStringLiteral("/a/b/c"));
     const Preset preset{QStringLiteral("ストア用"), QStringLiteral("iPhone 15 Pro - Black.png"), sunset};
-    EXPECT_EQ(nested.upsert(preset), QList<Preset>{preset});
+    EXPECT_EQ(nested.upsert(preset).presets, QList<Preset>{preset});
     EXPECT_EQ(nested.load(), QList<Preset>{preset});
 }
 
@@ -103,7 +104,7 @@ TEST_F(PresetStoreTest, UpsertUnderAnExistingNameReplacesInPlace) {
     store.upsert({QStringLiteral("B"), QStringLiteral("b.png"), white});
     store.upsert({QStringLiteral("C"), std::nullopt, white});
     const Preset replaced{QStringLiteral("B"), std::nullopt, sunset};
-    const QList<Preset> returned = store.upsert(replaced);
+    const QList<Preset> returned = store.upsert(replaced).presets;
     const QList<Preset> expected{
         {QStringLiteral("A"), QStringLiteral("a.png"), white},
         replaced,
@@ -115,16 +116,16 @@ TEST_F(PresetStoreTest, UpsertUnderAnExistingNameReplacesInPlace) {
 
 TEST_F(PresetStoreTest, NamesDifferingInCaseAreTwoPresets) {
     store.upsert({QStringLiteral("Dark"), std::nullopt, white});
-    EXPECT_EQ(store.upsert({QStringLiteral("dark"), std::nullopt, clear}).size(), 2);
-    EXPECT_EQ(store.remove(QStringLiteral("DARK")).size(), 2);
+    EXPECT_EQ(store.upsert({QStringLiteral("dark"), std::nullopt, clear}).presets.size(), 2);
+    EXPECT_EQ(store.remove(QStringLiteral("DARK")).presets.size(), 2);
 }
 
 TEST_F(PresetStoreTest, CanonicallyEquivalentNamesAreOnePreset) {
     store.upsert({QStringLiteral("Caf\u00e9"), std::nullopt, white});
-    const QList<Preset> presets = store.upsert({QStringLiteral("Cafe\u0301"), std::nullopt, clear});
+    const QList<Preset> presets = store.upsert({QStringLiteral("Cafe\u0301"), std::nullopt, clear}).presets;
     ASSERT_EQ(presets.size(), 1);
     EXPECT_EQ(presets.at(0).settings, clear);
-    EXPECT_TRUE(store.remove(QStringLiteral("Caf\u00e9")).isEmpty());
+    EXPECT_TRUE(store.remove(QStringLiteral("Caf\u00e9")).presets.isEmpty());
 }
 
 TEST_F(PresetStoreTest, RemoveDropsEveryPresetOfThatName) {
@@ -134,19 +135,20 @@ TEST_F(PresetStoreTest, RemoveDropsEveryPresetOfThatName) {
         {"name": "X", "bezelFile": "x.png", "settings": {"background": {"transparent": {}}}}
     ])");
     ASSERT_EQ(store.load().size(), 3);
-    EXPECT_EQ(store.remove(QStringLiteral("X")), (QList<Preset>{{QStringLiteral("Y"), std::nullopt, clear}}));
+    EXPECT_EQ(store.remove(QStringLiteral("X")).presets,
+              (QList<Preset>{{QStringLiteral("Y"), std::nullopt, clear}}));
     EXPECT_EQ(store.load().size(), 1);
 }
 
 TEST_F(PresetStoreTest, RemovingTheLastPresetLeavesAnEmptyArray) {
     store.upsert({QStringLiteral("A"), std::nullopt, white});
-    EXPECT_TRUE(store.remove(QStringLiteral("A")).isEmpty());
+    EXPECT_TRUE(store.remove(QStringLiteral("A")).presets.isEmpty());
     EXPECT_EQ(fileBytes(), QByteArray("[]"));
 }
 
 TEST_F(PresetStoreTest, RemovingAnAbsentNameStillRewritesTheFile) {
     writeFile("not json");
-    EXPECT_TRUE(store.remove(QStringLiteral("A")).isEmpty());
+    EXPECT_TRUE(store.remove(QStringLiteral("A")).presets.isEmpty());
     EXPECT_EQ(fileBytes(), QByteArray("[]"));
 }
 
@@ -155,27 +157,52 @@ TEST_F(PresetStoreTest, UnknownKeysAreIgnored) {
     EXPECT_EQ(store.load(), (QList<Preset>{{QStringLiteral("A"), std::nullopt, clear}}));
 }
 
-TEST_F(PresetStoreTest, DamagedFileReadsEmptyAndIsOverwrittenByTheNextSave) {
-    const char *const damaged[] = {
-        "",
-        "not json",
-        "[",
-        R"({"name": "A", "settings": {"background": {"transparent": {}}}})",
-        "[1]",
-        R"([{"name": "A"}])",
-        R"([{"settings": {"background": {"transparent": {}}}}])",
-        R"([{"name": 7, "settings": {"background": {"transparent": {}}}}])",
-        R"([{"name": "A", "bezelFile": 3, "settings": {"background": {"transparent": {}}}}])",
-        R"([{"name": "A", "settings": {"background": {}}}])",
-        R"([{"name": "good", "settings": {"background": {"transparent": {}}}}, {"name": "bad"}])",
+TEST_F(PresetStoreTest, DamagedFileKeepsTheEntriesThatReadAndIsKeptAsideByTheNextSave) {
+    const Preset good{QStringLiteral("good"), std::nullopt, clear};
+    const struct {
+        const char *content;
+        QList<Preset> readable;
+    } damaged[] = {
+        {"", {}},
+        {"not json", {}},
+        {"[", {}},
+        {R"({"name": "A", "settings": {"background": {"transparent": {}}}})", {}},
+        {"[1]", {}},
+        {R"([{"name": "A"}])", {}},
+        {R"([{"settings": {"background": {"transparent": {}}}}])", {}},
+        {R"([{"name": 7, "settings": {"background": {"transparent": {}}}}])", {}},
+        {R"([{"name": "A", "bezelFile": 3, "settings": {"background": {"transparent": {}}}}])", {}},
+        {R"([{"name": "A", "settings": {"background": {}}}])", {}},
+        {R"([{"name": "good", "settings": {"background": {"transparent": {}}}}, {"name": "bad"}])", {good}},
+        {R"([{"name": "bad"}, {"name": "good", "settings": {"background": {"transparent": {}}}}, 2])",
+         {good}},
     };
-    for (const char *content : damaged) {
-        writeFile(content);
-        EXPECT_TRUE(store.load().isEmpty()) << "read presets from: " << content;
+    const QString kept = folder + QStringLiteral("/presets-unreadable.json");
+    for (const auto &c : damaged) {
+        writeFile(c.content);
+        EXPECT_EQ(store.load(), c.readable) << c.content;
         const Preset fresh{QStringLiteral("new"), std::nullopt, white};
-        EXPECT_EQ(store.upsert(fresh), QList<Preset>{fresh}) << content;
-        EXPECT_EQ(store.load(), QList<Preset>{fresh}) << content;
+        EXPECT_EQ(store.upsert(fresh), (PresetStore::Saved{c.readable + QList<Preset>{fresh}, kept}))
+            << c.content;
+        EXPECT_EQ(store.load(), c.readable + QList<Preset>{fresh}) << c.content;
+        EXPECT_EQ(LibraryFixtures::readFile(kept), QByteArray(c.content)) << "the damaged file was not kept";
+        ASSERT_TRUE(QFile::remove(kept));
     }
+}
+
+TEST_F(PresetStoreTest, AKeptFileIsNeverReplacedAndARemovalKeepsTheDamagedFileToo) {
+    writeFile("[1]");
+    store.upsert({QStringLiteral("A"), std::nullopt, white});
+    writeFile("[2]");
+    EXPECT_EQ(store.remove(QStringLiteral("A")).keptAside,
+              folder + QStringLiteral("/presets-unreadable-2.json"));
+    EXPECT_EQ(LibraryFixtures::readFile(folder + QStringLiteral("/presets-unreadable.json")),
+              QByteArray("[1]"));
+    EXPECT_EQ(LibraryFixtures::readFile(folder + QStringLiteral("/presets-unreadable-2.json")),
+              QByteArray("[2]"));
+    // A file that reads completely is simply replaced.
+    EXPECT_EQ(store.upsert({QStringLiteral("B"), std::nullopt, white}).keptAside, std::nullopt);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(PresetStoreTest, UnencodableSettingsLeaveTheOldFileUntouched) {

@@ -145,6 +145,31 @@ TEST_F(PresetTest, SaveReplacesByNameInPlaceAndIgnoresBlankNames) {
     EXPECT_EQ(names(), QStringList{QStringLiteral("B")});
 }
 
+TEST_F(AppModelTest, SavingOverADamagedPresetsFileKeepsItsGoodPresetsAndSaysWhereTheFileWent) {
+    const QString file = QDir(library.appDirectory()).filePath(QStringLiteral("presets.json"));
+    ASSERT_TRUE(QDir().mkpath(library.appDirectory()));
+    const QByteArray damaged =
+        R"([{"name": "kept", "settings": {"background": {"transparent": {}}}}, {"name": "lost?"}])";
+    QFile presets(file);
+    ASSERT_TRUE(presets.open(QIODevice::WriteOnly));
+    presets.write(damaged);
+    presets.close();
+    start();
+    ASSERT_EQ(model->presets().size(), 1) << "the readable preset is shown";
+
+    model->savePreset(QStringLiteral("new"));
+
+    ASSERT_EQ(model->presets().size(), 2);
+    EXPECT_EQ(model->presets().first().name, QStringLiteral("kept"));
+    const QString kept = QDir(library.appDirectory()).filePath(QStringLiteral("presets-unreadable.json"));
+    EXPECT_EQ(model->errorMessage(),
+              QStringLiteral("プリセットのファイルに読み込めない部分があったため、元のファイルを ") + kept +
+                  QStringLiteral(" に残し、読み込めたプリセットで保存し直しました"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), damaged);
+}
+
 TEST_F(PresetTest, ApplyingRebuildsThePreviewOnceAndSelectsThePresetsBezel) {
     const RGBAColor start{1, 0, 0, 1};
     const RGBAColor end{0, 0, 1, 1};

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What every fuzz target shares: the input as Qt values, and a stop for a broken promise.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Fuzz {
+
+// A copy, so that a read past the input's end is caught by the address sanitizer.
+inline QByteArray bytes(const uint8_t *data, size_t size) {
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+inline QString text(const uint8_t *data, size_t size) {
+    return QString::fromUtf8(bytes(data, size));
+}
+
+// The input cut at every NUL byte, empty pieces kept.
+inline QList<QByteArray> pieces(const uint8_t *data, size_t size) {
+    return bytes(data, size).split('\0');
+}
+
+// A result that breaks what the code promises is a finding like a crash.
+[[noreturn]] inline void broken(const char *promise) {
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
+}
+
+} // namespace Fuzz
