@@ -184,7 +184,13 @@ std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
 }
 
 void writePNG(const QImage &image, const QString &path) {
-    const QByteArray png = PngEncoder::encode(image);
+    writePNG(
+        image, [](int, int) {}, path);
+}
+
+void writePNG(const QImage &surface, const std::function<void(int first, int last)> &paintRows,
+              const QString &path) {
+    const QByteArray png = PngEncoder::encode(surface, paintRows);
     if (png.isEmpty())
         throw ImageFileError(ImageFileError::Case::cannotWrite);
     // The file appears under its name only once it is complete.
