@@ -3,6 +3,7 @@
 # ${CMAKE_CURRENT_BINARY_DIR}/<name>.gz and sets <target>_gz to that path. Debian wants man pages
 # and changelogs compressed with -9n: best compression, and no file name or time stamp inside, so
 # the same input always gives the same bytes.
+include_guard(GLOBAL)
 function(shotmount_gzipped target source name)
   set(plain ${CMAKE_CURRENT_BINARY_DIR}/${name})
   add_custom_command(

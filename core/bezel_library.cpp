@@ -2,6 +2,7 @@
 #include "bezel_library.h"
 
 #include "bezel_detector.h"
+#include "decoded_image_cache.h"
 #include "file_system.h"
 #include "image_file.h"
 #include "text.h"
@@ -130,7 +131,7 @@ QString BezelLibrary::jsonURL(const Bezel &bezel) const {
 
 QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     requirePlainFileName(bezel);
-    return ImageFile::load(imageURL(bezel));
+    return DecodedImageCache::load(imageURL(bezel));
 }
 
 QList<Bezel> BezelLibrary::list() const {

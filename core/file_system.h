@@ -14,6 +14,10 @@ namespace FileSystem {
 // file and a failed write leaves the old one as it was.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
+// The same without waiting for the disk, for files whose loss costs only time (a cache): after a
+// crash the file may be missing or shorter than written, never another file's contents.
+void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
+
 // Creates the folder with every missing parent; no error when it exists.
 void makeFolder(const QString &path);
 

@@ -2,6 +2,7 @@
 #include "inspector/preset_section.h"
 
 #include "model/app_model.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
 #include <QMenu>
@@ -80,10 +81,8 @@ void PresetSection::fillRecallMenu() {
     recallMenu_->addSeparator();
     recallMenu_->addMenu(removeMenu_);
     for (const Preset &preset : presets) {
-        QAction *action = removeMenu_->addAction(
-            WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
-                              removeMenu_->palette().color(QPalette::WindowText), QSize(16, 16), removeMenu_),
-            preset.name);
+        QAction *action =
+            removeMenu_->addAction(SymbolIcon::icon(Symbol::remove, QPalette::WindowText), preset.name);
         connect(action, &QAction::triggered, this, [this, preset] { model_.deletePreset(preset); });
     }
 }

@@ -38,9 +38,9 @@ void AppModel::exportPNG() {
         settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(*path).absolutePath());
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
             const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
-            const QImage image =
-                Composer::composeForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
-            ImageFile::writePNG(image, *path);
+            const Composer::Composition composition =
+                Composer::prepareForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
+            ImageFile::writePNG(composition.surface, composition.paintRows, *path);
         });
     });
 }

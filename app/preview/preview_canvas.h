@@ -32,6 +32,9 @@ public:
     std::optional<QRectF> handleTarget(PreviewGeometry::Corner corner) const;
     // What the picture shows, in words, for assistive technology; empty without a preview.
     QString description() const;
+    // The preview as drawn: scaled to the picture's size in device pixels of the screen, so it is
+    // as sharp as the screen allows. Null without a preview.
+    const QImage &shownPicture();
 
 Q_SIGNALS:
     // A drag has just caught an edge of the screen area; no haptic tick exists here to play.

@@ -7,6 +7,7 @@
 #include "model/model_observation.h"
 #include "preview/preview_pane.h"
 #include "widgets/number_field.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 #include "window/save_preset_prompt.h"
 #include "window/status_bar_view.h"
@@ -14,8 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -51,14 +50,14 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::StrongFocus);
     // The border always takes its room, so the focus ring changes only its colour.
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
-        " border: 2px solid palette(highlight); border-radius: 6px; padding: 2px 10px 2px 6px;"
-        " font-weight: 600; }"
-        "QToolButton:focus { border-color: palette(text); }"
-        "QToolButton:pressed { background-color: palette(dark); border-color: palette(dark); }"
-        "QToolButton:disabled { background-color: palette(mid); border-color: palette(mid);"
-        " color: palette(window); }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
+                       " border: 2px solid palette(highlight); border-radius: 6px; padding: 2px 10px 2px 6px;"
+                       " font-weight: 600; }"
+                       "QToolButton:focus { border-color: palette(text); }"
+                       "QToolButton:pressed { background-color: palette(dark); border-color: palette(dark); }"
+                       "QToolButton:disabled { background-color: palette(mid); border-color: palette(mid);"
+                       " color: palette(window); }"));
     return button;
 }
 
@@ -118,25 +117,21 @@ void ContentView::buildToolbar() {
     toolbar->setIconSize(toolbarIconSize);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const QColor ink = palette().color(QPalette::ButtonText);
-    const auto action = [&](const QString &text, const QString &iconName, QStyle::StandardPixmap fallback,
-                            const QColor &color, const QString &toolTip) {
-        auto *result =
-            new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
+    const auto action = [&](const QString &text, Symbol symbol, QPalette::ColorRole ink,
+                            const QString &toolTip) {
+        auto *result = new QAction(SymbolIcon::icon(symbol, ink), text, this);
         if (!toolTip.isEmpty())
             result->setToolTip(toolTip);
         return result;
     };
-    open_ = action(QStringLiteral("開く"), QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, ink,
+    open_ = action(QStringLiteral("開く"), Symbol::open, QPalette::ButtonText,
                    QStringLiteral("スクリーンショットを選択 (Ctrl+O)"));
-    paste_ = action(QStringLiteral("ペースト"), QStringLiteral("edit-paste"), QStyle::SP_FileIcon, ink,
+    paste_ = action(QStringLiteral("ペースト"), Symbol::paste, QPalette::ButtonText,
                     QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
-    rotateLeft_ =
-        action(QStringLiteral("左回転"), QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, ink, {});
-    rotateRight_ = action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"),
-                          QStyle::SP_ArrowRight, ink, {});
-    export_ = action(QStringLiteral("書き出し"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton,
-                     palette().color(QPalette::HighlightedText), QStringLiteral("PNG を書き出し (Ctrl+E)"));
+    rotateLeft_ = action(QStringLiteral("左回転"), Symbol::rotateLeft, QPalette::ButtonText, {});
+    rotateRight_ = action(QStringLiteral("右回転"), Symbol::rotateRight, QPalette::ButtonText, {});
+    export_ = action(QStringLiteral("書き出し"), Symbol::exportImage, QPalette::HighlightedText,
+                     QStringLiteral("PNG を書き出し (Ctrl+E)"));
     open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -226,7 +221,7 @@ void ContentView::commitTypedNumber() {
 }
 
 void ContentView::pasteIntoPreview() {
-    model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
+    model_.handleClipboard(DropTarget::screenshot);
 }
 
 void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,

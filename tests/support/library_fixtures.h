@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Files on disk for the bezel library tests, and readable output for bezel records.
+// Files on disk for the bezel library tests.
 #include "bezel.h"
+#include "values_printers.h"
 
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 namespace LibraryFixtures {
 
@@ -25,5 +25,3 @@ QByteArray readFile(const QString &path);
 QStringList entries(const QString &folder);
 
 } // namespace LibraryFixtures
-
-void PrintTo(const Bezel &bezel, std::ostream *out);

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -391,15 +390,13 @@ TEST_F(ContentViewTest, PasteKeysPasteTheClipboardIntoThePreview) {
     };
     for (const Case &c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {300, 500}},
                           Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {320, 520}}}) {
-        auto *data = new QMimeData;
-        data->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
-        QGuiApplication::clipboard()->setMimeData(data);
+        services.clipboard = std::make_unique<QMimeData>();
+        services.clipboard->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
         QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
         QTest::keyClick(view.get(), c.key, c.modifier);
         ASSERT_TRUE(loaded.wait()) << c.keys << " should hand the clipboard image to the model";
         EXPECT_EQ(model->screenshot()->size(), c.image) << c.keys;
     }
-    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ContentViewTest, ErrorAndImportReportsShowAsAlertsThatClearTheirMessage) {
