@@ -241,19 +241,25 @@ void PreviewCanvas::keyPressEvent(QKeyEvent *event) {
 // A press snaps as a drag does, to an edge within the catch that it moves towards, and ticks the
 // same way; it never snaps back to an edge it moves away from, so that every press away from an
 // edge moves the screenshot at once.
-bool PreviewCanvas::keyMoved(QPointF step) {
+std::optional<PreviewCanvas::KeyContext> PreviewCanvas::keyContext() const {
     const std::optional<Bezel> bezel = model_.selectedBezel();
     const std::optional<QImage> &screenshot = model_.screenshot();
     const std::optional<PreviewGeometry::Placement> placed = placement();
+    // A drag in progress has the screenshot.
     if (!bezel || !screenshot || gesture_ != Gesture::none || !placed || !(placed->scale > 0))
+        return std::nullopt;
+    return KeyContext{bezel->aperture, double(screenshot->width()), double(screenshot->height()),
+                      PreviewGeometry::snapDistance / placed->scale};
+}
+
+bool PreviewCanvas::keyMoved(QPointF step) {
+    const std::optional<KeyContext> context = keyContext();
+    if (!context)
         return false;
-    const Aperture &aperture = bezel->aperture;
-    const double sw = screenshot->width();
-    const double sh = screenshot->height();
+    const auto &[aperture, sw, sh, threshold] = *context;
     // The step is in bezel pixels, the unit of the size and position fields.
     const ScreenCrop target = PreviewGeometry::movedCrop(model_.crop(), step, 1, aperture)
                                   .clamped(sw, sh, aperture.width, aperture.height);
-    const double threshold = PreviewGeometry::snapDistance / placed->scale;
     const ScreenCrop snapped = target.snappedPosition(sw, sh, aperture, threshold).crop;
     const bool backwards = (snapped.offsetX - target.offsetX) * step.x() < 0 ||
                            (snapped.offsetY - target.offsetY) * step.y() < 0;
@@ -262,19 +268,14 @@ bool PreviewCanvas::keyMoved(QPointF step) {
 }
 
 bool PreviewCanvas::keyResized(double factor) {
-    const std::optional<Bezel> bezel = model_.selectedBezel();
-    const std::optional<QImage> &screenshot = model_.screenshot();
-    const std::optional<PreviewGeometry::Placement> placed = placement();
-    if (!bezel || !screenshot || gesture_ != Gesture::none || !placed || !(placed->scale > 0))
+    const std::optional<KeyContext> context = keyContext();
+    if (!context)
         return false;
-    const Aperture &aperture = bezel->aperture;
-    const double sw = screenshot->width();
-    const double sh = screenshot->height();
+    const auto &[aperture, sw, sh, threshold] = *context;
     const ScreenCrop crop = model_.crop();
     const QRectF rect = crop.imageRect(sw, sh, aperture);
     const QPointF centre = rect.center();
     // About the centre, two opposite corners between them meet all four edges of the screen.
-    const double threshold = PreviewGeometry::snapDistance / placed->scale;
     std::optional<double> caught;
     for (const QPointF corner : {rect.topLeft(), rect.bottomRight()}) {
         const ScreenCrop::SnappedFactor snap =

@@ -61,6 +61,15 @@ private:
     void moveChanged(QPointF translation);
     void resizeChanged(PreviewGeometry::Corner corner, QPointF translation);
     void endDrag();
+    // What a key needs: the screen area, the screenshot's size and the catch distance in bezel
+    // pixels; nothing while there is nothing to move.
+    struct KeyContext {
+        Aperture aperture;
+        double screenshotWidth;
+        double screenshotHeight;
+        double snapThreshold;
+    };
+    std::optional<KeyContext> keyContext() const;
     // Each returns false when there is nothing to move.
     bool keyMoved(QPointF step);
     bool keyResized(double factor);

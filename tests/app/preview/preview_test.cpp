@@ -366,15 +366,21 @@ TEST_F(PreviewCanvasTest, FrameLiesOverTheDrawnScreenshotWithAndWithoutAnAppStor
     }
 }
 
-class PreviewCanvasWithoutScreenshot : public AppModelTest {};
+class PreviewCanvasWithoutScreenshot : public AppModelTest {
+protected:
+    void SetUp() override {
+        registerBezel(phoneOfHeight800);
+        start();
+        canvas = new PreviewCanvas(*model, &host);
+        canvas->setGeometry(0, 0, 200, 400);
+        host.show();
+    }
+
+    QWidget host;
+    PreviewCanvas *canvas = nullptr;
+};
 
 TEST_F(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
-    registerBezel(phoneOfHeight800);
-    start();
-    QWidget host;
-    auto *canvas = new PreviewCanvas(*model, &host);
-    canvas->setGeometry(0, 0, 200, 400);
-    host.show();
     EXPECT_FALSE(canvas->selectionRect());
     EXPECT_TRUE(canvas->pictureRect().isEmpty());
     const ScreenCrop before = model->crop();
@@ -479,12 +485,6 @@ TEST_F(PreviewCanvasTest, KeyboardPlusAndMinusResizeAboutTheCentreAndSnapToTheSc
 }
 
 TEST_F(PreviewCanvasWithoutScreenshot, KeyboardKeysMoveNothingAndPassOn) {
-    registerBezel(phoneOfHeight800);
-    start();
-    QWidget host;
-    auto *canvas = new PreviewCanvas(*model, &host);
-    canvas->setGeometry(0, 0, 200, 400);
-    host.show();
     const ScreenCrop before = model->crop();
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Plus}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
