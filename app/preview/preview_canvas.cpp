@@ -238,9 +238,6 @@ void PreviewCanvas::keyPressEvent(QKeyEvent *event) {
         QWidget::keyPressEvent(event);
 }
 
-// A press snaps as a drag does, to an edge within the catch that it moves towards, and ticks the
-// same way; it never snaps back to an edge it moves away from, so that every press away from an
-// edge moves the screenshot at once.
 std::optional<PreviewCanvas::KeyContext> PreviewCanvas::keyContext() const {
     const std::optional<Bezel> bezel = model_.selectedBezel();
     const std::optional<QImage> &screenshot = model_.screenshot();
@@ -252,6 +249,9 @@ std::optional<PreviewCanvas::KeyContext> PreviewCanvas::keyContext() const {
                       PreviewGeometry::snapDistance / placed->scale};
 }
 
+// A press snaps as a drag does, to an edge within the catch that it moves towards, and ticks the
+// same way; it never snaps back to an edge it moves away from, so that every press away from an
+// edge moves the screenshot at once.
 bool PreviewCanvas::keyMoved(QPointF step) {
     const std::optional<KeyContext> context = keyContext();
     if (!context)

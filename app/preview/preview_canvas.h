@@ -13,9 +13,9 @@ class AppModel;
 // The composed preview scaled to fit, with the screenshot's dashed frame and corner handles.
 // Dragging the picture moves the screenshot, dragging a handle resizes it about the opposite
 // corner; both snap to the screen's edges. With the focus, the arrow keys move the screenshot by
-// a bezel pixel (ten with Shift) and + / − resize it about its centre, snapping the same way. The picture is
-// laid out in the preview area, inset inside the widget; the widget covers the whole pane so that a frame and
-// handles reaching past the area stay visible and within reach there.
+// a bezel pixel (ten with Shift) and + / − resize it about its centre, snapping the same way.
+// The picture is laid out in the preview area, inset inside the widget; the widget covers the
+// whole pane so that a frame and handles reaching past the area stay visible and within reach.
 class PreviewCanvas : public QWidget {
     Q_OBJECT
 
