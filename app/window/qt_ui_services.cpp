@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/qt_ui_services.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,8 +28,15 @@ public:
         // Qt's own dialog, whose name field is at hand (a desktop's chooser returns no folders).
         setOption(QFileDialog::DontUseNativeDialog);
         nameField_ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (nameField_)
-            nameField_->installEventFilter(this);
+        if (!nameField_)
+            return;
+        nameField_->installEventFilter(this);
+        // While the field's completions show, their list takes the keys and hands them to the
+        // field directly, past the field's filters.
+        if (QCompleter *completer = nameField_->completer()) {
+            completions_ = completer->popup();
+            completions_->installEventFilter(this);
+        }
     }
 
     void accept() override {
@@ -37,10 +46,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == nameField_ && event->type() == QEvent::KeyPress) {
+        const bool typing = watched == nameField_ || watched == completions_;
+        if (typing && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterTypedFolder())
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterTypedFolder()) {
+                if (completions_)
+                    completions_->hide();
                 return true;
+            }
         }
         return QFileDialog::eventFilter(watched, event);
     }
@@ -57,6 +70,7 @@ private:
     }
 
     QLineEdit *nameField_ = nullptr;
+    QAbstractItemView *completions_ = nullptr;
 };
 
 } // namespace

@@ -3,12 +3,16 @@
 #include "values_printers.h"
 #include "window/qt_ui_services.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +117,46 @@ TEST(QtUiServices, AddPanelStepsIntoATypedFolderOnReturnAndAddsWhatIsSelectedWit
     const QStringList chosen = services.chooseBezelFilesOrFolders(QStringLiteral("説明"));
     EXPECT_TRUE(steppedIn) << "Return on a typed folder should step into it, not add it";
     EXPECT_EQ(chosen, QStringList{QDir(folder).absolutePath()}) << "追加 adds the folder as it stands";
+}
+
+// With the name field's completions shown, keys go to their list, which hands them to the field
+// past the field's own event filters.
+TEST(QtUiServicesKeyboard, AddPanelStepsIntoATypedFolderOnReturnWhileItsCompletionsShow) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("iPhone 15"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QtUiServices services;
+    bool completionsShown = false;
+    bool steppedIn = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+                dialog = candidate;
+        ASSERT_NE(dialog, nullptr) << "no panel was shown";
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *files = dialog->findChild<QFileSystemModel *>();
+        if (!name || !name->completer() || !files) {
+            dialog->reject();
+            FAIL() << "the panel lacks its name field, its completions or its file model";
+        }
+        QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(root.path());
+        while (!loaded.contains({QDir(root.path()).absolutePath()}) && loaded.wait()) {
+        }
+        QTest::keyClicks(name, QStringLiteral("iPhone 15"));
+        QAbstractItemView *completions = name->completer()->popup();
+        completionsShown = completions->isVisible();
+        QTest::keyClick(completionsShown ? static_cast<QWidget *>(completions) : name, Qt::Key_Return);
+        steppedIn = dialog->isVisible() && dialog->directory().absolutePath() == QDir(folder).absolutePath();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const QStringList chosen = services.chooseBezelFilesOrFolders(QStringLiteral("説明"));
+    EXPECT_TRUE(completionsShown) << "typing the start of a folder's name should offer it";
+    EXPECT_TRUE(steppedIn) << "Return on a typed folder should step into it, not add it";
+    EXPECT_TRUE(chosen.isEmpty()) << "nothing is added: " << chosen.join(u',').toStdString();
 }
 
 TEST(QtUiServices, ExportPanelListsUpperCasePNGs) {
