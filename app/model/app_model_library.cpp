@@ -87,10 +87,8 @@ void AppModel::importBezelFolders(const QStringList &folders) {
                 }));
                 earlier += found;
             }
-        } catch (const Error &error) {
-            job.error = error.description();
         } catch (const std::exception &error) {
-            job.error = QString::fromUtf8(error.what());
+            job.error = userDescription(error);
         }
         return job;
     }));

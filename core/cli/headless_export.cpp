@@ -207,7 +207,7 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
         err(prefix + error.description());
         return 1;
     } catch (const std::exception &error) {
-        err(prefix + QString::fromUtf8(error.what()));
+        err(prefix + userDescription(error));
         return 1;
     }
 }
