@@ -6,6 +6,7 @@
 class AppModel;
 class ContentView;
 class QSettings;
+class QTemporaryDir;
 class QtUiServices;
 
 // The window face of the program: owns the one application model, made on first use with the
@@ -25,6 +26,7 @@ public:
     static int run();
 
 private:
+    std::unique_ptr<QTemporaryDir> scratchSettings_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QtUiServices> services_;
     std::unique_ptr<AppModel> model_;

@@ -8,6 +8,7 @@
 #include "cli/command_line_parser.h"
 #include "composer.h"
 #include "export_naming.h"
+#include "file_system.h"
 #include "image_file.h"
 #include "image_rotation.h"
 #include "text.h"
@@ -254,8 +255,10 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     std::optional<ExportRequest::Canvas> canvas;
     if (request.canvas)
         canvas = resolvedCanvas(*request.canvas, bezel);
-    const QImage composed = Composer::composeForExport(screenshot, bezel, image, settings, crop, canvas);
     const QString path = outputPath(request, currentDirectory, bezel, canvas);
+    // A pipe or device named as the output is refused in its own words before any work is done.
+    FileSystem::requireReplaceable(path);
+    const QImage composed = Composer::composeForExport(screenshot, bezel, image, settings, crop, canvas);
     try {
         ImageFile::writePNG(composed, path);
     } catch (const Error &) {

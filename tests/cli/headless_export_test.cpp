@@ -6,12 +6,14 @@
 #include "cli/headless_export.h"
 #include "fixtures.h"
 #include "image_file.h"
+#include "library_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -333,6 +335,24 @@ TEST_F(HeadlessExportTest, WritesAndReplacesTheGivenOutput) {
     EXPECT_EQ(result.status, 0) << lines(result.err);
     EXPECT_EQ(result.out, QStringList{target});
     EXPECT_EQ(QImage(target).size(), QSize(261, 497)) << "the old file was not replaced";
+}
+
+// A pipe or device node given as the output was once replaced by a plain file (run as root, a
+// system device node) and success reported.
+TEST_F(HeadlessExportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    screenshot(QStringLiteral("shot.png"), QSize(1206, 2622));
+    for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
+        const QString output =
+            inCwd(QString::fromLatin1(special.kind).replace(u' ', u'-') + QStringLiteral(".png"));
+        if (!special.make(output))
+            continue; // a device node needs root
+        expectFailure(
+            {QStringLiteral("--export"), QStringLiteral("shot.png"), QStringLiteral("--output"), output},
+            QStringLiteral("通常のファイルではないため置き換えません: ") + output);
+        EXPECT_NE(LibraryFixtures::kindAt(output), QStringLiteral("regular"))
+            << special.kind << " was replaced";
+    }
 }
 
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {

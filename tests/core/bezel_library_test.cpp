@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace LibraryFixtures;
@@ -511,6 +512,14 @@ TEST_F(BundledInstallTest, AFolderThatCannotBeCreatedIsTheOneReportedError) {
         EXPECT_FALSE(error.description().isEmpty());
     }
     EXPECT_THROW(blocked.list(), FileError);
+}
+
+TEST_F(BezelLibraryTest, AnUpdateNeverReplacesASidecarThatIsNotARegularFile) {
+    const Bezel bezel = library.add(writePortraitPNG(in(QStringLiteral("Frame.png"))));
+    ASSERT_TRUE(QFile::remove(library.jsonURL(bezel)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(library.jsonURL(bezel)).constData(), 0600), 0);
+    EXPECT_THROW(library.update(bezel), FileError);
+    EXPECT_EQ(kindAt(library.jsonURL(bezel)), QStringLiteral("pipe"));
 }
 
 } // namespace
