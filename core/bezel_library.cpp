@@ -155,12 +155,13 @@ Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &na
                         const std::optional<BezelMeta> &meta) const {
     if (!hasPNGExtension(pngPath))
         throw BezelLibraryError(BezelLibraryError::Case::notPNG);
-    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)));
+    const QString source = FileSystem::absolutePath(pngPath);
+    return copyAndRegister(source, name, meta ? *meta : BezelNaming::parse(lastComponent(source)));
 }
 
 BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
                                                       const ImportProgress &progress) const {
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString root = FileSystem::absolutePath(folder);
     const QString folderName = lastComponent(root);
     ImportResult result;
     if (!FileSystem::canOpenFolder(root)) {

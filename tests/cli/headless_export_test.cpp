@@ -355,6 +355,29 @@ TEST_F(HeadlessExportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas)
     }
 }
 
+// Qt reads a name beginning with ":" as one of the program's embedded resources.
+TEST_F(HeadlessExportTest, PathsBeginningWithAColonAreFilesInTheCurrentFolder) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    // Spelled out: QDir would take these names for resources too.
+    const QString shot = cwd + QStringLiteral("/:shot.png");
+    const QString framed = cwd + QStringLiteral("/:framed.png");
+    Fixtures::save(Fixtures::filled(QSize(1206, 2622), screenshotColor), shot);
+
+    const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral(":shot.png"),
+                                       QStringLiteral("--output"), QStringLiteral(":framed.png")});
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{framed});
+    EXPECT_EQ(QImage(framed).size(), QSize(261, 497));
+
+    // ":/" is where Qt keeps embedded resources; here it is a folder in the current one.
+    ASSERT_TRUE(QDir(cwd).mkdir(QStringLiteral(":")));
+    Fixtures::save(Fixtures::filled(QSize(1206, 2622), screenshotColor), cwd + QStringLiteral("/:/shot.png"));
+    const CommandLineRun fromFolder = run({QStringLiteral("--export"), QStringLiteral(":/shot.png"),
+                                           QStringLiteral("--output"), QStringLiteral(":/framed.png")});
+    EXPECT_EQ(fromFolder.status, 0) << lines(fromFolder.err);
+    EXPECT_EQ(fromFolder.out, QStringList{cwd + QStringLiteral("/:/framed.png")});
+}
+
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     screenshot(QStringLiteral("square.png"), QSize(1000, 1000));

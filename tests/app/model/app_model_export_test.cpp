@@ -114,6 +114,16 @@ TEST_F(ExportTest, AFileThatIsNotARegularFileIsRefusedInTheAlertAndLeftAsItWas) 
     }
 }
 
+TEST_F(ExportTest, ARelativePathBeginningWithAColonIsAFileInTheCurrentFolder) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    services.exportChoice = QStringLiteral(":framed.png");
+    model->exportPNG();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ImageFile::load(temp.path() + QStringLiteral("/:framed.png")).size(), QSize(290, 540));
+}
+
 TEST_F(ExportTest, CancelledPanelChangesNothing) {
     settings.setValue(QStringLiteral("lastExportDirectory"), QStringLiteral("/earlier"));
     model->exportPNG();

@@ -97,6 +97,18 @@ TEST_F(AppModelTest, FailedAddsReportTheLastFailure) {
         << "failed adds leave nothing";
 }
 
+TEST_F(AppModelTest, ADroppedBezelNamedWithALeadingColonIsAFileInTheCurrentFolder) {
+    start();
+    const QString file = temp.path() + QStringLiteral("/:iPhone 16.png");
+    ASSERT_TRUE(QFile::copy(framePNG(QStringLiteral("frame.png")), file));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    model->addBezelOrFolder({QStringLiteral(":iPhone 16.png")});
+    QDir::setCurrent(previous);
+    ASSERT_EQ(model->bezels().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(model->bezels().first().bezelFile, QStringLiteral(":iPhone 16.png"));
+}
+
 class ImportTest : public AppModelTest {
 protected:
     void SetUp() override {
