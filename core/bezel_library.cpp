@@ -220,9 +220,7 @@ void BezelLibrary::update(const Bezel &bezel) const {
 void BezelLibrary::remove(const Bezel &bezel) const {
     requirePlainFileName(bezel);
     FileSystem::removeQuietly(jsonURL(bezel));
-    QFile image(imageURL(bezel));
-    if (!image.remove())
-        throw FileError(image.errorString());
+    FileSystem::removeFile(imageURL(bezel));
 }
 
 void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) const {

@@ -97,6 +97,15 @@ TEST_F(AppModelTest, FailedAddsReportTheLastFailure) {
         << "failed adds leave nothing";
 }
 
+// The alert once read "ベゼルを追加できません: No such file or directory".
+TEST_F(AppModelTest, AFailedAddSaysWhyInJapaneseNamingTheFile) {
+    start();
+    const QString missing = temp.filePath(QStringLiteral("gone.png"));
+    model->addBezelOrFolder({missing});
+    EXPECT_EQ(model->errorMessage(),
+              QStringLiteral("ベゼルを追加できません: ファイルまたはフォルダが見つかりません: ") + missing);
+}
+
 TEST_F(AppModelTest, ADroppedBezelNamedWithALeadingColonIsAFileInTheCurrentFolder) {
     start();
     const QString file = temp.path() + QStringLiteral("/:iPhone 16.png");
