@@ -130,7 +130,10 @@ QString BezelLibrary::jsonURL(const Bezel &bezel) const {
 
 QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     requirePlainFileName(bezel);
-    return ImageFile::load(imageURL(bezel));
+    const QString path = imageURL(bezel);
+    if (!FileSystem::isRegularFile(path))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return ImageFile::load(path);
 }
 
 QList<Bezel> BezelLibrary::list() const {
@@ -141,7 +144,7 @@ QList<Bezel> BezelLibrary::list() const {
             continue;
         // A damaged or orphaned sidecar hides only its own bezel.
         const std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + entry);
-        if (bezel && isPlainFileName(bezel->bezelFile) && QFileInfo::exists(imageURL(*bezel)))
+        if (bezel && isPlainFileName(bezel->bezelFile) && FileSystem::isRegularFile(imageURL(*bezel)))
             bezels.append(*bezel);
     }
     std::stable_sort(bezels.begin(), bezels.end(), [](const Bezel &a, const Bezel &b) {
@@ -170,6 +173,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     }
 
     // Symbolic links are not followed, so the walk stays inside the chosen tree and cannot loop.
+    // Pipes, devices and sockets are no files here either: only regular files are imported.
     QStringList pngs;
     QDirIterator walk(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -237,7 +241,7 @@ void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) co
         }
         entries.sort();
         for (const QString &entry : entries)
-            if (hasPNGExtension(entry))
+            if (hasPNGExtension(entry) && FileSystem::isRegularFile(*from + QLatin1Char('/') + entry))
                 installShipped(*from, entry);
     }
     // Written whatever failed above, so the install is tried once per library folder.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -376,6 +377,26 @@ TEST_F(HeadlessExportTest, PathsBeginningWithAColonAreFilesInTheCurrentFolder) {
                                            QStringLiteral("--output"), QStringLiteral(":/framed.png")});
     EXPECT_EQ(fromFolder.status, 0) << lines(fromFolder.err);
     EXPECT_EQ(fromFolder.out, QStringList{cwd + QStringLiteral("/:/framed.png")});
+}
+
+// The screenshot may come through a pipe: "--export /dev/stdin" works, here with a named pipe in
+// the scratch folder that a second thread feeds.
+TEST_F(HeadlessExportTest, ReadsAScreenshotFromANamedPipe) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    const QByteArray png =
+        LibraryFixtures::readFile(screenshot(QStringLiteral("shot.png"), QSize(1206, 2622)));
+    const QString pipe = inCwd(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::thread feeder([&] {
+        QFile writer(pipe);
+        if (writer.open(QIODevice::WriteOnly))
+            writer.write(png);
+    });
+    const CommandLineRun result =
+        run({QStringLiteral("--export"), pipe, QStringLiteral("--output"), QStringLiteral("framed.png")});
+    feeder.join();
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("framed.png"))});
 }
 
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {
