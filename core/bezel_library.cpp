@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -131,9 +132,19 @@ QString BezelLibrary::jsonURL(const Bezel &bezel) const {
 QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     requirePlainFileName(bezel);
     const QString path = imageURL(bezel);
-    if (!FileSystem::isRegularFile(path))
+    // The record's sizes set the canvas of every composition, so a record that does not describe
+    // its image (an edited sidecar claiming 30000 × 30000 for a phone PNG) is refused before its
+    // sizes can drive an allocation. The header states the size without decoding the pixels.
+    const auto describes = [&](QSize size) {
+        return bezel.imageWidth > 0 && bezel.imageHeight > 0 && qint64(size.width()) == bezel.imageWidth &&
+               qint64(size.height()) == bezel.imageHeight;
+    };
+    if (!FileSystem::isRegularFile(path) || !describes(QImageReader(path).size()))
         throw ImageFileError(ImageFileError::Case::cannotDecode);
-    return ImageFile::load(path);
+    const QImage image = ImageFile::load(path);
+    if (!describes(image.size()))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return image;
 }
 
 QList<Bezel> BezelLibrary::list() const {

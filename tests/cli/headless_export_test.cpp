@@ -399,6 +399,29 @@ TEST_F(HeadlessExportTest, ReadsAScreenshotFromANamedPipe) {
     EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("framed.png"))});
 }
 
+// Each record of the corpus claims sizes its 60 × 100 image does not have; the export stops at the
+// image, with the loader's own text, before any canvas is made.
+TEST_F(HeadlessExportTest, ABezelRecordThatDisagreesWithItsImageFailsTheExport) {
+    const QDir corpus(QStringLiteral(SHOTMOUNT_SOURCE_DIR "/tests/corpus/sidecars"));
+    const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(sidecars.isEmpty());
+    library.ensureDirectories();
+    LibraryFixtures::writePortraitPNG(QDir(library.bezelsDirectory()).filePath(QStringLiteral("bezel.png")));
+    screenshot(QStringLiteral("shot.png"), QSize(400, 800));
+    const QString sidecar = QDir(library.bezelsDirectory()).filePath(QStringLiteral("bezel.json"));
+    for (const QString &name : sidecars) {
+        QFile::remove(sidecar);
+        ASSERT_TRUE(QFile::copy(corpus.filePath(name), sidecar));
+        const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("shot.png")});
+        EXPECT_EQ(result.status, 1) << name.toStdString();
+        EXPECT_EQ(result.err.value(result.err.size() - 1),
+                  QStringLiteral("エラー: ") +
+                      ImageFileError(ImageFileError::Case::cannotDecode).description())
+            << name.toStdString() << " " << lines(result.err);
+    }
+    EXPECT_TRUE(writtenPNGs().isEmpty()) << lines(writtenPNGs());
+}
+
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     screenshot(QStringLiteral("square.png"), QSize(1000, 1000));

@@ -573,6 +573,29 @@ TEST_F(BezelLibraryTest, AnUpdateNeverReplacesASidecarThatIsNotARegularFile) {
     EXPECT_EQ(kindAt(library.jsonURL(bezel)), QStringLiteral("pipe"));
 }
 
+// An edited sidecar claiming 30000 × 30000 for a phone PNG made one export take 5.3 GB: a record's
+// sizes set the canvas. Each file of the corpus disagrees with its 60 × 100 image in another way.
+TEST_F(BezelLibraryTest, ARecordWhoseSizesDisagreeWithItsImageIsRefusedWhenTheImageLoads) {
+    const QDir corpus(QStringLiteral(SHOTMOUNT_SOURCE_DIR "/tests/corpus/sidecars"));
+    const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_GE(sidecars.size(), 7);
+    library.ensureDirectories();
+    writePortraitPNG(stored(QStringLiteral("bezel.png")));
+    for (const QString &sidecar : sidecars)
+        ASSERT_TRUE(QFile::copy(corpus.filePath(sidecar), stored(sidecar)));
+
+    const QList<Bezel> listed = library.list();
+    EXPECT_EQ(listed.size(), sidecars.size()) << "listing reads sidecars only, never an image";
+    for (const Bezel &bezel : listed)
+        EXPECT_EQ(caseOf<ImageFileError>([&] { library.loadImage(bezel); }),
+                  ImageFileError::Case::cannotDecode)
+            << bezel.imageWidth << " × " << bezel.imageHeight;
+    Bezel matching = listed.first();
+    matching.imageWidth = 60;
+    matching.imageHeight = 100;
+    EXPECT_EQ(library.loadImage(matching).size(), QSize(60, 100));
+}
+
 TEST_F(BundledInstallTest, PassesOverShippedFilesThatAreNotRegularFiles) {
     writePortraitPNG(shipped() + QStringLiteral("/Alpha.png"));
     for (const SpecialFile &special : specialFiles()) {
