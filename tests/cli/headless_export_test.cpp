@@ -422,6 +422,16 @@ TEST_F(HeadlessExportTest, ABezelRecordThatDisagreesWithItsImageFailsTheExport) 
     EXPECT_TRUE(writtenPNGs().isEmpty()) << lines(writtenPNGs());
 }
 
+// Within 1 % no warning, beyond it one: 0.66 % and 1.5 % off tell a tolerance of 0.01 from 0.005
+// or 0.02.
+TEST_F(HeadlessExportTest, TheAspectWarningAllowsOnePercent) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    screenshot(QStringLiteral("near.png"), QSize(1214, 2622));
+    screenshot(QStringLiteral("off.png"), QSize(1224, 2622));
+    EXPECT_TRUE(run({QStringLiteral("--export"), QStringLiteral("near.png")}).err.isEmpty());
+    EXPECT_EQ(run({QStringLiteral("--export"), QStringLiteral("off.png")}).err.size(), 1);
+}
+
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     screenshot(QStringLiteral("square.png"), QSize(1000, 1000));
