@@ -600,8 +600,10 @@ TEST_F(HeadlessExportTest, AnUnreadableLibraryFailsTheListing) {
 
     const CommandLineRun result = run({QStringLiteral("--list-models")});
     EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(result.err.size(), 1) << lines(result.err);
-    EXPECT_TRUE(result.err.first().startsWith(QStringLiteral("エラー: "))) << lines(result.err);
+    // Once the system's bare "Not a directory".
+    EXPECT_EQ(result.err, QStringList{QStringLiteral("エラー: フォルダでないものがパスに含まれています: ") +
+                                      blocker.fileName()})
+        << lines(result.err);
     EXPECT_TRUE(result.out.isEmpty());
 }
 
