@@ -81,6 +81,21 @@ bool writeAll(int descriptor, const char *data, qsizetype size) {
     return true;
 }
 
+// Hands each piece of the file to take(data, size) up to its end; false as soon as a read fails or
+// take() refuses, with errno saying why.
+template <typename Take> bool readPieces(int descriptor, Take take) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count == 0;
+        if (!take(buffer, qsizetype(count)))
+            return false;
+    }
+}
+
 // The status of what the path names now (through symbolic links); nothing when it is free.
 std::optional<struct stat> replaceableStatus(const QString &path) {
     struct stat status {};
@@ -108,17 +123,13 @@ bool isRegularFile(const QString &path) {
 QByteArray readFile(const QString &path) {
     Descriptor file(openRegular(path, QStringLiteral("読み込みません")));
     QByteArray bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw FileError(errno, path);
-        if (count == 0)
-            return bytes;
-        bytes.append(buffer, qsizetype(count));
-    }
+    const bool read = readPieces(file.get(), [&](const char *data, qsizetype size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (!read)
+        throw FileError(errno, path);
+    return bytes;
 }
 
 void requireReplaceable(const QString &path) {
@@ -197,18 +208,13 @@ void copyFile(const QString &source, const QString &destination) {
         ::unlink(to.constData());
         throw FileError(errorNumber, path);
     };
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(from.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            fail(errno, source);
-        if (count == 0)
-            break;
-        if (!writeAll(into.get(), buffer, count))
-            fail(errno, destination);
-    }
+    bool writeFailed = false;
+    const bool copied = readPieces(from.get(), [&](const char *data, qsizetype size) {
+        writeFailed = !writeAll(into.get(), data, size);
+        return !writeFailed;
+    });
+    if (!copied)
+        fail(errno, writeFailed ? destination : source);
     if (!into.close())
         fail(errno, destination);
 }
