@@ -10,15 +10,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace {
 
 constexpr QSize preferredWindowSize(1240, 820);
-constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256, 512};
+const QString applicationID = QStringLiteral(SHOTMOUNT_APP_ID);
+constexpr int iconSizes[] = {SHOTMOUNT_ICON_SIZES};
 
 // Without a desktop session Qt finds no icon theme; Debian's standard theme fills the gaps.
 void useStandardIconThemeAsFallback() {
@@ -32,14 +35,20 @@ void useStandardIconThemeAsFallback() {
 QIcon applicationIcon() {
     QIcon fallback;
     for (const int size : iconSizes)
-        fallback.addFile(QStringLiteral(":/icons/%1x%1/com.pavilo.Shotmount.png").arg(size),
+        fallback.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(applicationID),
                          QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("com.pavilo.Shotmount"), fallback);
+    return QIcon::fromTheme(applicationID, fallback);
 }
 
 } // namespace
 
-Shotmount::Shotmount() = default;
+// The whole interface is Japanese, so Qt's catalogue is too, whatever the user's locale. Without
+// the catalogue installed Qt's texts simply stay English.
+Shotmount::Shotmount() : qtTranslations_(std::make_unique<QTranslator>()) {
+    if (qtTranslations_->load(QStringLiteral("qtbase_ja"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslations_.get());
+}
 
 // The window goes before the model it shows, the model before the services and settings it uses.
 Shotmount::~Shotmount() {
@@ -73,7 +82,7 @@ ContentView &Shotmount::openWindow() {
     if (!window_) {
         useStandardIconThemeAsFallback();
         // Before the window exists: Wayland takes the app id from it when the window is created.
-        QGuiApplication::setDesktopFileName(QStringLiteral("com.pavilo.Shotmount"));
+        QGuiApplication::setDesktopFileName(applicationID);
         QApplication::setWindowIcon(applicationIcon());
         window_ = std::make_unique<ContentView>(model());
         services_->setWindow(window_.get());

@@ -7,10 +7,12 @@ class AppModel;
 class ContentView;
 class QSettings;
 class QTemporaryDir;
+class QTranslator;
 class QtUiServices;
 
 // The window face of the program: owns the one application model, made on first use with the
-// default bezel library and the user's settings, and the window that shows it.
+// default bezel library and the user's settings, and the window that shows it. While it lives,
+// Qt's own dialogs, menus and buttons speak Japanese like the rest of the window.
 class Shotmount {
 public:
     Shotmount();
@@ -27,6 +29,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> scratchSettings_;
+    std::unique_ptr<QTranslator> qtTranslations_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QtUiServices> services_;
     std::unique_ptr<AppModel> model_;

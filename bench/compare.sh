@@ -1,42 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times the command-line export against ImageMagick doing the same job, side by side.
+# Times command-line exports side by side with the same jobs done by libvips (through its C API, in
+# one process: bench/vips_peer.c) and by ImageMagick, on all cores and on 2.
 #
-# Builds a Release tree with the benchmarks, draws a photo-like 1206x2622 screenshot and a phone
-# bezel, registers the bezel in a throw-away library, then alternates
-#   shotmount --export shot.png --size 1320x2868 --background 'gradient:#3355ee,#aa44cc,90'
-# with the ImageMagick command that composites the same screenshot into the screen window under
-# the bezel, centred on a 1320x2868 gradient, written as an 8-bit PNG. Prints the medians, the
-# ratio ImageMagick / ours, both output sizes, the peak memory of both and the floor (decoding the
-# two inputs and encoding the result with our codecs, in one process).
+# Two jobs, each a fixture drawn by bench/export_bench:
+#   photo   a photo-like 1206x2622 screenshot in the 6.3-inch bezel, centred on a 1320x2868
+#           canvas with a vertical gradient (--size 1320x2868 --background gradient:...)
+#   flat    a flat interface screenshot of the same size in that bezel at the bezel's own size,
+#           transparent around it
+# Every round runs, one right after the other: our export with the bezel cache warm, our export
+# with the cache emptied first (cold), the libvips peer, ImageMagick, and the floor: decoding both
+# inputs and encoding our output's pixels with our codecs in one process (timed inside it, so it
+# has no process start). Each round also times --list-models and the export against a library of
+# 500 bezels beside the same with 1. Printed: medians with [min-max] of wall time, CPU time (user +
+# system) and peak memory, and the ratios taken round by round.
 #
-# Usage: bench/compare.sh [rounds]          (default 9; MAGICK=/path/to/convert to pick one)
+# The build goes to $XDG_CACHE_HOME/shotmount-bench (or SHOTMOUNT_BENCH_BUILD), never into the
+# checkout, which may be read-only; everything else lives in a temporary folder.
+#
+# Usage: bench/compare.sh [rounds]      (default 9; MAGICK=/path/to/convert picks ImageMagick)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${1:-9}"
-build="$root/build/bench"
+build="${SHOTMOUNT_BENCH_BUILD:-${XDG_CACHE_HOME:-$HOME/.cache}/shotmount-bench}"
 magick="${MAGICK:-/usr/bin/convert}"
 [[ -x "$magick" ]] || magick="$(command -v convert)"
-canvas_w=1320
-canvas_h=2868
 
 "$root/scripts/install-deps" packages.txt bench-packages.txt
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOTMOUNT_BENCH=ON -DSHOTMOUNT_TESTS=OFF >/dev/null
 cmake --build "$build" --target shotmount export_bench >/dev/null
+cc -O2 -o "$build/vips_peer" "$root/bench/vips_peer.c" $(pkg-config --cflags --libs vips) -lm
+cc -O2 -o "$build/measure" "$root/bench/measure.c"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
-in="$work/in"
+in="$work/in" out="$work/out" results="$work/results"
+mkdir -p "$out"
+bezel="$build/share/shotmount/Bezels/iPhone 6.3-inch - Black - Portrait.png"
+"$build/bin/export_bench" --write-inputs "$in"
+read -r bw bh sx sy sw sh < <("$build/bin/export_bench" --write-library "$XDG_DATA_HOME/Pavilo" "$bezel" 1)
+"$build/bin/export_bench" --write-library "$work/large/Pavilo" "$bezel" 500 >/dev/null
+shot_w=1206 shot_h=2622
 
-read -r _ bw bh _ sx sy sw sh < <("$build/bin/export_bench" --write-inputs "$in")
-read -r shot_w shot_h < <(identify -format '%w %h\n' "$in/shot.png")
-
-# Where the bezel and the fitted screenshot land on the canvas, as the export places them.
-read -r bezel_geometry shot_geometry < <(awk -v W=$canvas_w -v H=$canvas_h -v bw="$bw" -v bh="$bh" \
-    -v sx="$sx" -v sy="$sy" -v sw="$sw" -v sh="$sh" -v iw="$shot_w" -v ih="$shot_h" '
+# Where the bezel and the fitted screenshot land for ImageMagick, as the export places them.
+geometry() { # canvas width, height
+    awk -v W="$1" -v H="$2" -v bw="$bw" -v bh="$bh" -v sx="$sx" -v sy="$sy" -v sw="$sw" -v sh="$sh" \
+        -v iw="$shot_w" -v ih="$shot_h" '
     function round(v) { return v < 0 ? -int(-v + 0.5) : int(v + 0.5) }
     BEGIN {
         s = W / bw < H / bh ? W / bw : H / bh
@@ -44,56 +58,131 @@ read -r bezel_geometry shot_geometry < <(awk -v W=$canvas_w -v H=$canvas_h -v bw
         k = (sw / iw < sh / ih ? sw / iw : sh / ih) * s
         dw = iw * k; dh = ih * k
         cx = ox + (sx + sw / 2) * s; cy = oy + (sy + sh / 2) * s
-        printf "%dx%d!+%d+%d %dx%d!+%d+%d\n", round(bw * s), round(bh * s), round(ox), round(oy),
+        printf "%dx%d! +%d+%d %dx%d! +%d+%d\n", round(bw * s), round(bh * s), round(ox), round(oy),
                round(dw), round(dh), round(cx - dw / 2), round(cy - dh / 2)
-    }')
-
-ours=("$build/bin/shotmount" --export "$in/shot.png" --size "${canvas_w}x${canvas_h}"
-      --background 'gradient:#3355ee,#aa44cc,90' --output "$work/ours.png")
-theirs=("$magick" -size "${canvas_w}x${canvas_h}" 'gradient:#3355ee-#aa44cc'
-        \( "$in/shot.png" -resize "${shot_geometry%%+*}" \) -geometry "+${shot_geometry#*+}" -composite
-        \( "$in/Bench Phone.png" -resize "${bezel_geometry%%+*}" \) -geometry "+${bezel_geometry#*+}" -composite
-        -depth 8 "$work/theirs.png")
-milliseconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
+    }'
 }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-peak() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; } # maximum resident set, KiB
+read -r photo_bezel_size photo_bezel_at photo_shot_size photo_shot_at < <(geometry 1320 2868)
+read -r flat_bezel_size flat_bezel_at flat_shot_size flat_shot_at < <(geometry "$bw" "$bh")
 
-"${ours[@]}" >/dev/null && "${theirs[@]}" # warm the file cache and check that both run
-ours_ms=()
-theirs_ms=()
-for ((i = 0; i < rounds; ++i)); do
-    ours_ms+=("$(milliseconds "${ours[@]}")")
-    theirs_ms+=("$(milliseconds "${theirs[@]}")")
+photo_ours=("$build/bin/shotmount" --export "$in/photo.png" --model 'iPhone 6.3-inch' --size 1320x2868
+            --background 'gradient:#3355ee,#aa44cc,90' --output "$out/photo-ours.png")
+flat_ours=("$build/bin/shotmount" --export "$in/flat.png" --model 'iPhone 6.3-inch' --output "$out/flat-ours.png")
+photo_libvips=("$build/vips_peer" "$in/photo.png" "$bezel" "$out/photo-vips.png" "$sx" "$sy" "$sw" "$sh"
+               1320 2868 3355ee aa44cc)
+flat_libvips=("$build/vips_peer" "$in/flat.png" "$bezel" "$out/flat-vips.png" "$sx" "$sy" "$sw" "$sh")
+photo_ImageMagick=("$magick" -size 1320x2868 'gradient:#3355ee-#aa44cc'
+                   \( "$in/photo.png" -resize "$photo_shot_size" \) -geometry "$photo_shot_at" -composite
+                   \( "$bezel" -resize "$photo_bezel_size" \) -geometry "$photo_bezel_at" -composite
+                   -depth 8 "$out/photo-magick.png")
+flat_ImageMagick=("$magick" -size "${bw}x${bh}" xc:none
+                  \( "$in/flat.png" -resize "$flat_shot_size" \) -geometry "$flat_shot_at" -composite
+                  "$bezel" -composite -depth 8 "PNG32:$out/flat-magick.png")
+
+# One measured run: "WALL_MS CPU_MS PEAK_KB" appended to the results under a label.
+measure() { # label cpus command...
+    local label="$1" cpus="$2"
+    shift 2
+    local line
+    line="$(taskset -c "$cpus" "$build/measure" "$@")" || { echo "failed: $label" >&2; exit 1; }
+    echo "$label $line" >>"$results"
+}
+# The CPUs this shell may use, and the first two of them for the 2-core runs.
+all_cpus="$(taskset -pc $$ | sed 's/.*: //')"
+two_cpus="$(awk -v list="$all_cpus" 'BEGIN {
+    n = split(list, parts, ","); out = ""; count = 0
+    for (i = 1; i <= n && count < 2; ++i) {
+        m = split(parts[i], r, "-"); last = m > 1 ? r[2] : r[1]
+        for (c = r[1]; c <= last && count < 2; ++c) { out = out (count ? "," : "") c; ++count }
+    }
+    print out }')"
+
+round_of() { # set cpus
+    local set="$1" cpus="$2" job who
+    for job in photo flat; do
+        local -n ours_command="${job}_ours"
+        measure "$set $job warm" "$cpus" "${ours_command[@]}"
+        rm -rf "$XDG_CACHE_HOME"
+        measure "$set $job cold" "$cpus" "${ours_command[@]}"
+        for who in libvips ImageMagick; do
+            local -n peer="${job}_$who"
+            measure "$set $job $who" "$cpus" "${peer[@]}"
+        done
+        echo "$set $job floor $(taskset -c "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
+            "$out/$job-ours.png") 0 0" >>"$results"
+    done
+    for library in 1 500; do
+        local data="$XDG_DATA_HOME"
+        [[ "$library" == 500 ]] && data="$work/large"
+        measure "$set library-$library export" "$cpus" env XDG_DATA_HOME="$data" "${photo_ours[@]}"
+        measure "$set library-$library list" "$cpus" env XDG_DATA_HOME="$data" "$build/bin/shotmount" --list-models
+    done
+}
+
+# Warm every file and the bezel cache, and check that every command runs.
+for command in photo_ours flat_ours photo_libvips flat_libvips photo_ImageMagick flat_ImageMagick; do
+    declare -n run="$command"
+    "${run[@]}" >/dev/null
 done
-ours_median=$(median "${ours_ms[@]}")
-theirs_median=$(median "${theirs_ms[@]}")
+for ((i = 0; i < rounds; ++i)); do
+    round_of all "$all_cpus"
+    round_of 2 "$two_cpus"
+done
 
-floor_ms=$("$build/bin/export_bench" --inputs "$in" --result "$work/ours.png" --benchmark_repetitions="$rounds" \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, '$1 ~ /_median"?$/ { printf "%.0f", $3 }')
+# Medians and ranges of one label's column, and the median of a round-by-round ratio.
+stats() { # set job who column
+    awk -v key="$1 $2 $3" -v col="$4" '{ label = $1 " " $2 " " $3 } label == key { print $(col + 3) }' "$results" |
+        sort -n | awk '{ v[NR] = $1 } END {
+            if (NR == 0) { print "-"; exit }
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.0f [%.0f-%.0f]", m, v[1], v[NR] }'
+}
+paired() { # set job numerator denominator column
+    awk -v set="$1" -v job="$2" -v a="$3" -v b="$4" -v col="$5" '
+        $1 == set && $2 == job && $3 == a { x[++na] = $(col + 3) }
+        $1 == set && $2 == job && $3 == b { y[++nb] = $(col + 3) }
+        END { for (i = 1; i <= na && i <= nb; ++i) print x[i] / y[i] }' "$results" |
+        sort -n | awk '{ v[NR] = $1 } END {
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+}
+added() { # set what: median of round-by-round differences 500 - 1, in ms
+    awk -v set="$1" -v what="$2" '
+        $1 == set && $2 == "library-1" && $3 == what { x[++na] = $4 }
+        $1 == set && $2 == "library-500" && $3 == what { y[++nb] = $4 }
+        END { for (i = 1; i <= na && i <= nb; ++i) print y[i] - x[i] }' "$results" |
+        sort -n | awk '{ v[NR] = $1 } END {
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%+.1f ms [%+.1f to %+.1f]", m, v[1], v[NR] }'
+}
+bytes() { stat -c %s "$out/$1"; }
 
-ours_bytes=$(stat -c %s "$work/ours.png")
-theirs_bytes=$(stat -c %s "$work/theirs.png")
-# ImageMagick's encoder on our very pixels: the like-for-like measure of compression.
-"$magick" "$work/ours.png" -depth 8 "$work/ours-by-magick.png"
-same_pixels_bytes=$(stat -c %s "$work/ours-by-magick.png")
-ours_peak=$(peak "${ours[@]}")
-theirs_peak=$(peak "${theirs[@]}")
-pngcheck -q "$work/ours.png" >/dev/null 2>&1 && valid=yes || valid=NO
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "rounds: $rounds, cores: $(nproc), ImageMagick: $("$magick" -version | head -1 | cut -d' ' -f2-3)"
-echo "ours:        median ${ours_median} ms   (runs: ${ours_ms[*]})"
-echo "ImageMagick: median ${theirs_median} ms   (runs: ${theirs_ms[*]})"
-echo "speed:       ImageMagick / ours = $(ratio "$theirs_median" "$ours_median")   (target >= 4)"
-echo "floor:       ${floor_ms} ms (decode both inputs + encode the result); ours / floor = $(ratio "$ours_median" "$floor_ms")   (target <= 1.5)"
-echo "size:        ours ${ours_bytes} B, ImageMagick ${theirs_bytes} B; ours / ImageMagick = $(ratio "$ours_bytes" "$theirs_bytes")   (target <= 1.10)"
-echo "             ImageMagick re-encoding our pixels: ${same_pixels_bytes} B; ours / that = $(ratio "$ours_bytes" "$same_pixels_bytes")"
-echo "peak memory: ours ${ours_peak} KB, ImageMagick ${theirs_peak} KB"
-echo "our output passes pngcheck: $valid"
+echo "Shotmount $(git -C "$root" describe --always --dirty 2>/dev/null || echo '?'), $rounds rounds;" \
+    "$(nproc) CPUs ($all_cpus), 2-core runs on $two_cpus; libvips $(pkg-config --modversion vips);" \
+    "ImageMagick $("$magick" -version | head -1 | cut -d' ' -f3)"
+for set in all 2; do
+    echo
+    [[ "$set" == all ]] && echo "== all CPUs ==" || echo "== 2 CPUs =="
+    printf '%-6s %-12s %-20s %-20s %s\n' job run 'wall ms' 'CPU ms' 'peak MiB'
+    for job in photo flat; do
+        for who in warm cold libvips ImageMagick floor; do
+            name="$who"
+            [[ "$who" == warm || "$who" == cold ]] && name="ours $who"
+            peak="$(awk -v key="$set $job $who" '{ l = $1 " " $2 " " $3 } l == key && $6 > 0 { print $6 / 1024 }' "$results" |
+                sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f [%.0f-%.0f]", v[int((NR + 1) / 2)], v[1], v[NR]; else print "-" }')"
+            cpu="$(stats "$set" "$job" "$who" 2)"
+            [[ "$who" == floor ]] && cpu="-"
+            printf '%-6s %-12s %-20s %-20s %s\n' "$job" "$name" "$(stats "$set" "$job" "$who" 1)" "$cpu" "$peak"
+        done
+    done
+    for job in photo flat; do
+        echo "$job: libvips / ours wall $(paired "$set" "$job" libvips warm 1), CPU $(paired "$set" "$job" libvips warm 2);" \
+            "ImageMagick / ours wall $(paired "$set" "$job" ImageMagick warm 1);" \
+            "ours / floor $(paired "$set" "$job" warm floor 1); cold / warm $(paired "$set" "$job" cold warm 1)"
+    done
+    echo "500 bezels instead of 1: export $(added "$set" export), --list-models $(added "$set" list)"
+done
+echo
+for job in photo flat; do
+    echo "$job output: ours $(bytes "$job-ours.png") B, libvips $(bytes "$job-vips.png") B, ImageMagick $(bytes "$job-magick.png") B"
+done

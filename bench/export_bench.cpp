@@ -1,88 +1,122 @@
 // SPDX-License-Identifier: MIT
-// The work no export can avoid: decoding the screenshot and the bezel and encoding the result,
-// timed as the floor for the command-line export.
+// The comparison's helper (bench/compare.sh) and the floor of the command-line export: the work no
+// export can avoid, decoding the screenshot and the bezel and encoding the result.
 //
-//   export_bench --write-inputs DIR   writes DIR/shot.png and DIR/Bench Phone.png, registers the
-//                                     bezel in the library ($XDG_DATA_HOME/Pavilo) and prints
-//                                     "bezel W H screen X Y W H"
-//   export_bench [--inputs DIR --result PNG] [benchmark options]
-//                                     times the floor on those files (default: its own inputs)
+//   export_bench --write-inputs DIR   writes DIR/photo.png (photo-like) and DIR/flat.png (a flat
+//                                     interface), both 1206 x 2622
+//   export_bench --write-library DIR BEZEL N
+//                                     registers the bezel PNG BEZEL in the library at DIR (an
+//                                     application folder) under N - 1 further sidecars of other
+//                                     models, as a large library holds them, and prints
+//                                     "W H X Y SW SH": the bezel's size and screen window
+//   export_bench --floor SHOT BEZEL RESULT
+//                                     decodes SHOT and BEZEL and encodes the pixels of RESULT in
+//                                     this process, timing only that, and prints the milliseconds
+//   export_bench [benchmark options]  times the floor on its own inputs with Google Benchmark
 #include "bench_images.h"
 #include "bezel_library.h"
 #include "composer.h"
 #include "image_file.h"
 #include "png_encoder.h"
+#include "sample_app_screen.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-const QString screenshotName = QStringLiteral("shot.png");
-const QString bezelName = QStringLiteral("Bench Phone.png");
-
 void writeInputs(const QString &folder) {
     QDir().mkpath(folder);
     const QDir dir(folder);
-    ImageFile::writePNG(BenchImages::photo(BenchImages::screenshotSize), dir.filePath(screenshotName));
-    ImageFile::writePNG(BenchImages::phone(BenchImages::phoneSize), dir.filePath(bezelName));
+    ImageFile::writePNG(BenchImages::photo(BenchImages::screenshotSize),
+                        dir.filePath(QStringLiteral("photo.png")));
+    ImageFile::writePNG(SampleAppScreen::draw(), dir.filePath(QStringLiteral("flat.png")));
 }
 
-void exportFloor(benchmark::State &state, const QString &folder, const QString &result) {
-    const QDir dir(folder);
+// The bezel with its sidecar as it ships, and count - 1 small bezels of other models beside it.
+Bezel writeLibrary(const QString &appDirectory, const QString &bezelPath, int count) {
+    const BezelLibrary library(appDirectory);
+    library.ensureDirectories();
+    const QDir bezels(library.bezelsDirectory());
+    const QString fileName = QFileInfo(bezelPath).fileName();
+    QFile::copy(bezelPath, bezels.filePath(fileName));
+    const QString sidecar = QFileInfo(bezelPath).path() + u'/' + QFileInfo(bezelPath).completeBaseName() +
+                            QStringLiteral(".json");
+    QFile::copy(sidecar, bezels.filePath(QFileInfo(sidecar).fileName()));
+    const QImage small = BenchImages::phone(QSize(60, 120));
+    for (int i = 1; i < count; ++i) {
+        Bezel bezel = BenchImages::record(small);
+        bezel.model = QStringLiteral("Phone %1 Pro").arg(i);
+        bezel.name = *bezel.model;
+        bezel.color = i % 2 ? QStringLiteral("Black") : QStringLiteral("Silver");
+        bezel.orientation = BezelOrientation::portrait;
+        bezel.bezelFile = QStringLiteral("Phone %1 Pro - %2.png").arg(i).arg(*bezel.color);
+        ImageFile::writePNG(small, library.imageURL(bezel));
+        bezel.write(library.jsonURL(bezel));
+    }
+    return Bezel::load(bezels.filePath(QFileInfo(sidecar).fileName()));
+}
+
+void floorOnce(const QString &shot, const QString &bezel, const QImage &result) {
+    benchmark::DoNotOptimize(ImageFile::load(shot));
+    benchmark::DoNotOptimize(ImageFile::load(bezel));
+    benchmark::DoNotOptimize(PngEncoder::encode(result));
+}
+
+void exportFloor(benchmark::State &state, const QString &shot, const QString &bezel, const QString &result) {
     const QImage output = ImageFile::load(result);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ImageFile::load(dir.filePath(screenshotName)));
-        benchmark::DoNotOptimize(ImageFile::load(dir.filePath(bezelName)));
-        benchmark::DoNotOptimize(PngEncoder::encode(output));
-    }
+    for (auto _ : state)
+        floorOnce(shot, bezel, output);
 }
 
-// Takes "--name value" out of the arguments, leaving the rest for the benchmark library.
-QString takeOption(int &argc, char **argv, const char *name) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], name) != 0)
-            continue;
-        const QString value = QString::fromLocal8Bit(argv[i + 1]);
-        for (int j = i; j + 2 <= argc; ++j)
-            argv[j] = argv[j + 2];
-        argc -= 2;
-        return value;
-    }
-    return {};
+QString argument(char **argv, int i) {
+    return QString::fromLocal8Bit(argv[i]);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    if (const QString folder = takeOption(argc, argv, "--write-inputs"); !folder.isEmpty()) {
-        writeInputs(folder);
-        const Bezel bezel = BezelLibrary().add(QDir(folder).filePath(bezelName));
-        const Aperture &a = bezel.aperture;
-        std::printf("bezel %lld %lld screen %g %g %g %g\n", bezel.imageWidth, bezel.imageHeight, a.x, a.y,
-                    a.width, a.height);
+    QGuiApplication app(argc, argv); // the interface screenshot draws text
+    const QString mode = argc > 1 ? argument(argv, 1) : QString();
+    if (mode == QLatin1String("--write-inputs") && argc == 3) {
+        writeInputs(argument(argv, 2));
         return 0;
     }
-    QString folder = takeOption(argc, argv, "--inputs");
-    QString result = takeOption(argc, argv, "--result");
-    QTemporaryDir own;
-    if (folder.isEmpty()) {
-        folder = own.path();
-        writeInputs(folder);
-        const QImage bezelImage = ImageFile::load(QDir(folder).filePath(bezelName));
-        result = QDir(folder).filePath(QStringLiteral("result.png"));
-        ImageFile::writePNG(Composer::composeFitted(ImageFile::load(QDir(folder).filePath(screenshotName)),
-                                                    BenchImages::record(bezelImage), bezelImage,
-                                                    ComposeSettings{BackgroundStyle::gradient(
-                                                        {0.2, 0.33, 0.93, 1}, {0.67, 0.27, 0.8, 1}, 90)},
-                                                    ScreenCrop::fit, {1320, 2868}),
-                            result);
+    if (mode == QLatin1String("--write-library") && argc == 5) {
+        const Bezel bezel = writeLibrary(argument(argv, 2), argument(argv, 3), argument(argv, 4).toInt());
+        const Aperture &a = bezel.aperture;
+        std::printf("%lld %lld %g %g %g %g\n", bezel.imageWidth, bezel.imageHeight, a.x, a.y, a.width,
+                    a.height);
+        return 0;
     }
-    benchmark::RegisterBenchmark("exportFloor", exportFloor, folder, result)
+    if (mode == QLatin1String("--floor") && argc == 5) {
+        const QImage result = ImageFile::load(argument(argv, 4));
+        QElapsedTimer timer;
+        timer.start();
+        floorOnce(argument(argv, 2), argument(argv, 3), result);
+        std::printf("%.1f\n", double(timer.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    QTemporaryDir own;
+    const QDir dir(own.path());
+    const QString shot = dir.filePath(QStringLiteral("shot.png")),
+                  bezel = dir.filePath(QStringLiteral("bezel.png"));
+    const QString result = dir.filePath(QStringLiteral("result.png"));
+    const QImage shotImage = BenchImages::photo(BenchImages::screenshotSize);
+    const QImage bezelImage = BenchImages::phone(BenchImages::phoneSize);
+    ImageFile::writePNG(shotImage, shot);
+    ImageFile::writePNG(bezelImage, bezel);
+    ImageFile::writePNG(Composer::composeFitted(shotImage, BenchImages::record(bezelImage), bezelImage,
+                                                ComposeSettings{BackgroundStyle::gradient(
+                                                    {0.2, 0.33, 0.93, 1}, {0.67, 0.27, 0.8, 1}, 90)},
+                                                ScreenCrop::fit, {1320, 2868}),
+                        result);
+    benchmark::RegisterBenchmark("exportFloor", exportFloor, shot, bezel, result)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);

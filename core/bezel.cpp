@@ -186,28 +186,34 @@ CornerRadii Aperture::radii() const {
     return cornerRadii.value_or(CornerRadii::uniform(cornerRadius));
 }
 
-QPainterPath Aperture::clipPath(const QRectF &rect) const {
-    const QRectF r = rect.normalized();
+QPainterPath Aperture::clipPath() const {
+    const QRectF r = QRectF(x, y, width, height).normalized();
     const CornerRadii fit = radii().fitted(r.width(), r.height());
     const double minX = r.left(), minY = r.top(), maxX = r.right(), maxY = r.bottom();
-    // QPainterPath measures angles with y pointing down, so in this y-up space every corner is
-    // a -90° sweep; the start angles walk round the corners in the order they are reached.
+    // The walk runs counter-clockwise on screen from the bottom edge, the way QPainterPath counts
+    // angles, so every corner is a +90° sweep.
     const auto corner = [](QPainterPath &path, double centreX, double centreY, double radius, double start) {
-        path.arcTo(QRectF(centreX - radius, centreY - radius, 2 * radius, 2 * radius), start, -90);
+        path.arcTo(QRectF(centreX - radius, centreY - radius, 2 * radius, 2 * radius), start, 90);
     };
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    path.moveTo(minX + fit.bottomLeft, minY);
-    path.lineTo(maxX - fit.bottomRight, minY);
-    corner(path, maxX - fit.bottomRight, minY + fit.bottomRight, fit.bottomRight, 90);
-    path.lineTo(maxX, maxY - fit.topRight);
-    corner(path, maxX - fit.topRight, maxY - fit.topRight, fit.topRight, 0);
-    path.lineTo(minX + fit.topLeft, maxY);
-    corner(path, minX + fit.topLeft, maxY - fit.topLeft, fit.topLeft, 270);
-    path.lineTo(minX, minY + fit.bottomLeft);
-    corner(path, minX + fit.bottomLeft, minY + fit.bottomLeft, fit.bottomLeft, 180);
+    path.moveTo(minX + fit.bottomLeft, maxY);
+    path.lineTo(maxX - fit.bottomRight, maxY);
+    corner(path, maxX - fit.bottomRight, maxY - fit.bottomRight, fit.bottomRight, 270);
+    path.lineTo(maxX, minY + fit.topRight);
+    corner(path, maxX - fit.topRight, minY + fit.topRight, fit.topRight, 0);
+    path.lineTo(minX + fit.topLeft, minY);
+    corner(path, minX + fit.topLeft, minY + fit.topLeft, fit.topLeft, 90);
+    path.lineTo(minX, maxY - fit.bottomLeft);
+    corner(path, minX + fit.bottomLeft, maxY - fit.bottomLeft, fit.bottomLeft, 180);
     path.closeSubpath();
     return path;
+}
+
+Bezel Bezel::make(const QString &name, const QString &bezelFile, QSize imageSize, const Aperture &aperture,
+                  const BezelMeta &meta) {
+    return {name,       bezelFile,        imageSize.width(), imageSize.height(), aperture,
+            meta.model, meta.orientation, meta.color,        meta.variant};
 }
 
 QString Bezel::modelName() const {

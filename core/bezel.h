@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "bezel_naming.h"
 #include "bezel_orientation.h"
 
 #include <QByteArray>
 #include <QPainterPath>
-#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -38,8 +39,9 @@ struct Aperture {
     std::optional<CornerRadii> cornerRadii;
 
     CornerRadii radii() const;
-    // Outline of the window with fitted radii for a rectangle given in a y-up space.
-    QPainterPath clipPath(const QRectF &rect) const;
+    // Outline of the window with fitted radii, in image pixels with y down like the aperture
+    // itself: the composer's clip and the screen-area editor's red frame.
+    QPainterPath clipPath() const;
 
     friend bool operator==(const Aperture &, const Aperture &) = default;
 };
@@ -55,6 +57,11 @@ struct Bezel {
     std::optional<BezelOrientation> orientation;
     std::optional<QString> color;
     std::optional<QString> variant;
+
+    // The record of an image with its display name, pixel size and screen window, and what its
+    // names say about it.
+    static Bezel make(const QString &name, const QString &bezelFile, QSize imageSize,
+                      const Aperture &aperture, const BezelMeta &meta);
 
     const QString &id() const { return bezelFile; }
     QString modelName() const;

@@ -2,6 +2,7 @@
 #include "bezel_library.h"
 
 #include "bezel_detector.h"
+#include "decoded_image_cache.h"
 #include "file_system.h"
 #include "image_file.h"
 #include "text.h"
@@ -141,7 +142,7 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     };
     if (!FileSystem::isRegularFile(path) || !describes(QImageReader(path).size()))
         throw ImageFileError(ImageFileError::Case::cannotDecode);
-    const QImage image = ImageFile::load(path);
+    const QImage image = DecodedImageCache::load(path);
     if (!describes(image.size()))
         throw ImageFileError(ImageFileError::Case::cannotDecode);
     return image;
@@ -309,23 +310,10 @@ QString BezelLibrary::uniqueFileName(const QString &fileName) const {
 Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
                                    const std::optional<BezelMeta> &meta) const {
     const QImage image = ImageFile::load(bezelsDirectory() + QLatin1Char('/') + fileName);
-    Bezel bezel;
-    bezel.aperture = BezelDetector::detect(image);
-    if (name)
-        bezel.name = *name;
-    else if (meta && meta->model)
-        bezel.name = *meta->model;
-    else
-        bezel.name = defaultName(fileName);
-    bezel.bezelFile = fileName;
-    bezel.imageWidth = image.width();
-    bezel.imageHeight = image.height();
-    if (meta) {
-        bezel.model = meta->model;
-        bezel.orientation = meta->orientation;
-        bezel.color = meta->color;
-        bezel.variant = meta->variant;
-    }
+    const Aperture aperture = BezelDetector::detect(image);
+    const QString displayName = name ? *name : meta && meta->model ? *meta->model : defaultName(fileName);
+    const Bezel bezel =
+        Bezel::make(displayName, fileName, image.size(), aperture, meta.value_or(BezelMeta{}));
     bezel.write(jsonURL(bezel));
     return bezel;
 }

@@ -6,6 +6,7 @@
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
+#include <climits>
 #include <cmath>
 
 ComposeError::ComposeError(Case errorCase)
@@ -27,20 +28,17 @@ QImage inSrgb(const QImage &image) {
     return image.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
 }
 
-// Draws image into target (painter coordinates) with high quality; strong reductions are
-// resampled first with an area-averaging filter.
-void drawSmoothly(QPainter &painter, const QImage &image, const QRectF &target) {
-    const QTransform &transform = painter.worldTransform();
+// The image to draw into target under transform with high quality: strong reductions are
+// resampled first with an area-averaging filter, since the painter's sampling would alias them.
+QImage drawable(const QImage &image, const QRectF &target, const QTransform &transform) {
     const QSizeF device(target.width() * std::abs(transform.m11()),
                         target.height() * std::abs(transform.m22()));
     const double reduction = std::min(device.width() / image.width(), device.height() / image.height());
-    if (reduction >= smallestDirectScale || device.width() < 1 || device.height() < 1) {
-        painter.drawImage(target, image);
-        return;
-    }
+    if (reduction >= smallestDirectScale || device.width() < 1 || device.height() < 1)
+        return image;
     const QSize size(std::max(1, int(std::lround(device.width()))),
                      std::max(1, int(std::lround(device.height()))));
-    painter.drawImage(target, SmoothScaling::scaled(image, size));
+    return SmoothScaling::scaled(image, size);
 }
 
 void prepare(QPainter &painter) {
@@ -72,20 +70,31 @@ void drawBackground(QPainter &painter, const BackgroundStyle &style, const QRect
         painter.fillRect(rect, linearGradient(*gradient, rect));
 }
 
+// Everything one composition paints, worked out once so that each band only paints: the images
+// are in sRGB and already reduced where needed.
+struct Plan {
+    QSize size;
+    QImage::Format format = QImage::Format_RGB32;
+    QColor fill;
+    BackgroundStyle background;
+    QTransform backgroundTransform; // painter transform and rectangle of the background
+    QRectF backgroundRect;
+    QTransform deviceTransform; // from bezel-image pixels, y down, to the surface
+    double bezelHeight = 0;
+    Aperture aperture;
+    QImage screenshot; // null when there is nothing to draw
+    QRectF screenshotRect;
+    QImage bezelImage;
+    QRectF bezelRect;
+};
+
 // Everything in bezel-image pixels, y down: the screen rectangle is the aperture itself.
-void drawDevice(QPainter &painter, const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+void planDevice(Plan &plan, const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                 const ScreenCrop &crop) {
-    const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
     const Aperture &a = bezel.aperture;
     const QRectF screen(a.x, a.y, a.width, a.height);
-
-    painter.save();
-    // The outline is built for the window's rectangle in the y-up space and flipped into ours.
-    QPainterPath outline =
-        QTransform(1, 0, 0, -1, 0, bh).map(a.clipPath(QRectF(a.x, bh - a.y - a.height, a.width, a.height)));
-    outline.setFillRule(Qt::WindingFill);
-    painter.setClipPath(outline);
-    painter.fillRect(screen, Qt::black);
+    plan.bezelHeight = double(bezel.imageHeight);
+    plan.aperture = a;
     if (!screenshot.isNull()) {
         const double sw = screenshot.width(), sh = screenshot.height();
         const ScreenCrop c = crop.clamped(sw, sh, screen.width(), screen.height());
@@ -94,30 +103,78 @@ void drawDevice(QPainter &painter, const QImage &screenshot, const Bezel &bezel,
         // Positive offsets move the picture right and down.
         const QPointF centre(screen.center().x() + screen.width() * c.offsetX,
                              screen.center().y() + screen.height() * c.offsetY);
-        if (drawn.width() > 0 && drawn.height() > 0)
-            drawSmoothly(painter, inSrgb(screenshot),
-                         QRectF(centre - QPointF(drawn.width() / 2, drawn.height() / 2), drawn));
+        if (drawn.width() > 0 && drawn.height() > 0) {
+            plan.screenshotRect = QRectF(centre - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+            plan.screenshot = drawable(inSrgb(screenshot), plan.screenshotRect, plan.deviceTransform);
+        }
     }
-    painter.restore();
-    if (!bezelImage.isNull())
-        drawSmoothly(painter, inSrgb(bezelImage), QRectF(0, 0, bw, bh));
+    if (!bezelImage.isNull()) {
+        plan.bezelRect = QRectF(0, 0, double(bezel.imageWidth), plan.bezelHeight);
+        plan.bezelImage = drawable(inSrgb(bezelImage), plan.bezelRect, plan.deviceTransform);
+    }
 }
 
-// An sRGB surface of the given layout, or contextCreationFailed.
-QImage surface(PixelSize size, QImage::Format format, const QColor &fill) {
+void drawDevice(QPainter &painter, const Plan &plan) {
+    const Aperture &a = plan.aperture;
+    painter.save();
+    // Each band builds its own outline: a shared path caches its bounds lazily, which threads may
+    // not share.
+    painter.setClipPath(a.clipPath(), Qt::IntersectClip);
+    painter.fillRect(QRectF(a.x, a.y, a.width, a.height), Qt::black);
+    if (!plan.screenshot.isNull())
+        painter.drawImage(plan.screenshotRect, plan.screenshot);
+    painter.restore();
+    if (!plan.bezelImage.isNull())
+        painter.drawImage(plan.bezelRect, plan.bezelImage);
+}
+
+// Paints rows [first, last) of the surface whose pixels start at bits. Every band paints through
+// its own image and painter over the shared pixels, clipped to its rows: whole rows keep every
+// span of the whole picture, so the pixels are those of painting it in one go.
+void paintRows(const Plan &plan, uchar *bits, qsizetype bytesPerLine, int first, int last) {
+    if (first >= last)
+        return;
+    const int width = plan.size.width();
+    QImage(bits + first * bytesPerLine, width, last - first, bytesPerLine, plan.format).fill(plan.fill);
+    QImage target(bits, width, plan.size.height(), bytesPerLine, plan.format);
+    QPainter painter;
+    if (!painter.begin(&target))
+        throw ComposeError(ComposeError::Case::contextCreationFailed);
+    if (first > 0 || last < plan.size.height())
+        painter.setClipRect(QRect(0, first, width, last - first));
+    painter.setWorldTransform(plan.backgroundTransform);
+    prepare(painter);
+    drawBackground(painter, plan.background, plan.backgroundRect);
+    painter.setWorldTransform(plan.deviceTransform);
+    drawDevice(painter, plan);
+    if (!painter.end())
+        throw ComposeError(ComposeError::Case::imageCreationFailed);
+}
+
+// An sRGB surface of the given layout, not yet painted, or contextCreationFailed.
+QImage surface(PixelSize size, QImage::Format format) {
     if (size.width < 1 || size.height < 1 || size.width > INT_MAX || size.height > INT_MAX)
         throw ComposeError(ComposeError::Case::contextCreationFailed);
     QImage image(int(size.width), int(size.height), format);
     if (image.isNull())
         throw ComposeError(ComposeError::Case::contextCreationFailed);
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    image.fill(fill);
     return image;
 }
 
-void finish(QPainter &painter) {
-    if (!painter.end())
-        throw ComposeError(ComposeError::Case::imageCreationFailed);
+Composition unpainted(const Plan &plan) {
+    Composition result{surface({plan.size.width(), plan.size.height()}, plan.format), {}};
+    uchar *bits = result.surface.bits();
+    const qsizetype bytesPerLine = result.surface.bytesPerLine();
+    result.paintRows = [plan, bits, bytesPerLine](int first, int last) {
+        paintRows(plan, bits, bytesPerLine, first, last);
+    };
+    return result;
+}
+
+QImage painted(const Composition &unpainted) {
+    unpainted.paintRows(0, unpainted.surface.height());
+    return unpainted.surface;
 }
 
 } // namespace
@@ -129,45 +186,63 @@ PixelSize outputSize(const Bezel &bezel, double scale) {
     return {std::max<qint64>(width, 1), std::max<qint64>(height, 1)};
 }
 
+Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                    const ComposeSettings &settings, const ScreenCrop &crop, double scale) {
+    const PixelSize size = outputSize(bezel, scale);
+    if (size.width > INT_MAX || size.height > INT_MAX)
+        throw ComposeError(ComposeError::Case::contextCreationFailed);
+    Plan plan;
+    plan.size = QSize(int(size.width), int(size.height));
+    plan.format = QImage::Format_ARGB32_Premultiplied;
+    plan.fill = Qt::transparent;
+    plan.background = settings.background;
+    const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
+    plan.backgroundTransform = QTransform().scale(double(size.width) / bw, double(size.height) / bh);
+    plan.backgroundRect = QRectF(0, 0, bw, bh);
+    plan.deviceTransform = plan.backgroundTransform;
+    planDevice(plan, screenshot, bezel, bezelImage, crop);
+    return unpainted(plan);
+}
+
+Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas) {
+    if (canvas.width < 1 || canvas.height < 1 || canvas.width > INT_MAX || canvas.height > INT_MAX)
+        throw ComposeError(ComposeError::Case::contextCreationFailed);
+    Plan plan;
+    plan.size = QSize(int(canvas.width), int(canvas.height));
+    plan.format = QImage::Format_RGB32;
+    plan.fill = Qt::white;
+    plan.background = settings.background;
+    const double w = double(canvas.width), h = double(canvas.height);
+    plan.backgroundRect = QRectF(0, 0, w, h);
+    const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
+    const double s = std::min(w / bw, h / bh);
+    plan.deviceTransform = QTransform().translate((w - bw * s) / 2, (h - bh * s) / 2).scale(s, s);
+    planDevice(plan, screenshot, bezel, bezelImage, crop);
+    return unpainted(plan);
+}
+
 QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                const ComposeSettings &settings, const ScreenCrop &crop, double scale) {
-    const PixelSize size = outputSize(bezel, scale);
-    QImage image = surface(size, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
-    QPainter painter;
-    if (!painter.begin(&image))
-        throw ComposeError(ComposeError::Case::contextCreationFailed);
-    const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
-    painter.scale(double(size.width) / bw, double(size.height) / bh);
-    prepare(painter);
-    drawBackground(painter, settings.background, QRectF(0, 0, bw, bh));
-    drawDevice(painter, screenshot, bezel, bezelImage, crop);
-    finish(painter);
-    return image;
+    return painted(prepare(screenshot, bezel, bezelImage, settings, crop, scale));
 }
 
 QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                      const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas) {
-    QImage image = surface(canvas, QImage::Format_RGB32, Qt::white);
-    QPainter painter;
-    if (!painter.begin(&image))
-        throw ComposeError(ComposeError::Case::contextCreationFailed);
-    prepare(painter);
-    const double w = double(canvas.width), h = double(canvas.height);
-    drawBackground(painter, settings.background, QRectF(0, 0, w, h));
-    const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
-    const double s = std::min(w / bw, h / bh);
-    painter.translate((w - bw * s) / 2, (h - bh * s) / 2);
-    painter.scale(s, s);
-    drawDevice(painter, screenshot, bezel, bezelImage, crop);
-    finish(painter);
-    return image;
+    return painted(prepareFitted(screenshot, bezel, bezelImage, settings, crop, canvas));
+}
+
+Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                             const ComposeSettings &settings, const ScreenCrop &crop,
+                             const std::optional<PixelSize> &canvas) {
+    return canvas ? prepareFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
+                  : prepare(screenshot, bezel, bezelImage, settings, crop, 1);
 }
 
 QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                         const ComposeSettings &settings, const ScreenCrop &crop,
                         const std::optional<PixelSize> &canvas) {
-    return canvas ? composeFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
-                  : compose(screenshot, bezel, bezelImage, settings, crop, 1);
+    return painted(prepareForExport(screenshot, bezel, bezelImage, settings, crop, canvas));
 }
 
 } // namespace Composer

@@ -8,6 +8,7 @@
 #include "screen_crop.h"
 
 #include <QImage>
+#include <functional>
 #include <optional>
 
 enum class ComposeErrorCase { contextCreationFailed, imageCreationFailed };
@@ -23,6 +24,23 @@ namespace Composer {
 
 PixelSize outputSize(const Bezel &bezel, double scale);
 
+// A composition not painted yet: surface is allocated and paintRows(first, last) paints rows
+// [first, last) of it and no other row, so bands of rows can be painted on several threads at
+// once, each by the thread that goes on to encode them. Painting every row gives the picture
+// compose() or composeFitted() returns. paintRows throws ComposeError; nothing but paintRows may
+// write to surface.
+struct Composition {
+    QImage surface;
+    std::function<void(int first, int last)> paintRows;
+};
+
+// The compositions of compose() and composeFitted(), unpainted. Failures to make the surface are
+// thrown here, as by those two.
+Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                    const ComposeSettings &settings, const ScreenCrop &crop, double scale);
+Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
+
 // At the bezel's own size times scale, premultiplied ARGB, transparent where nothing is painted.
 QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                const ComposeSettings &settings, const ScreenCrop &crop, double scale);
@@ -36,5 +54,9 @@ QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage 
 QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                         const ComposeSettings &settings, const ScreenCrop &crop,
                         const std::optional<PixelSize> &canvas);
+// The same picture unpainted, for painting while it is encoded.
+Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
+                             const ComposeSettings &settings, const ScreenCrop &crop,
+                             const std::optional<PixelSize> &canvas);
 
 } // namespace Composer

@@ -136,9 +136,11 @@ void requireReplaceable(const QString &path) {
     replaceableStatus(path);
 }
 
+namespace {
+
 // What QSaveFile does, with every step checked: QSaveFile::commit() reports success even when
 // its last buffered write fails (a full disk, a file size limit) and leaves a truncated file.
-void writeAtomically(const QString &path, const QByteArray &bytes) {
+void writeReplacing(const QString &path, const QByteArray &bytes, bool waitForDisk) {
     QByteArray target = QFile::encodeName(path);
     const std::optional<struct stat> existing = replaceableStatus(path);
     if (existing) {
@@ -165,10 +167,21 @@ void writeAtomically(const QString &path, const QByteArray &bytes) {
     };
     if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
         fail(errno);
-    if (!writeAll(file.get(), bytes.constData(), bytes.size()) || ::fsync(file.get()) != 0 || !file.close())
+    if (!writeAll(file.get(), bytes.constData(), bytes.size()) || (waitForDisk && ::fsync(file.get()) != 0) ||
+        !file.close())
         fail(errno);
     if (::rename(temporary.constData(), target.constData()) != 0)
         fail(errno);
+}
+
+} // namespace
+
+void writeAtomically(const QString &path, const QByteArray &bytes) {
+    writeReplacing(path, bytes, true);
+}
+
+void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes) {
+    writeReplacing(path, bytes, false);
 }
 
 // std::filesystem rather than QDir::mkpath, which does not say why it failed.

@@ -26,6 +26,10 @@ QByteArray readFile(const QString &path);
 // replaced; a symbolic link to a regular file stays and the file it points to is replaced.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
+// The same without waiting for the disk, for files whose loss costs only time (a cache): after a
+// crash the file may be missing or shorter than written, never another file's contents.
+void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
+
 // Throws unless the path is free or a regular file: what writeAtomically checks first, for
 // callers that would rather know before doing the work of making the contents.
 void requireReplaceable(const QString &path);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 
 enum class ImageFileErrorCase { cannotDecode, cannotWrite };
@@ -29,5 +30,9 @@ QImage load(const QByteArray &data);
 std::optional<QImage> thumbnail(const QString &path, int maxPixel);
 // Writes a PNG atomically, replacing an existing file. Throws ImageFileError::Case::cannotWrite.
 void writePNG(const QImage &image, const QString &path);
+// The same for a picture painted band by band while it is encoded (see PngEncoder); whatever
+// paintRows throws passes through, and then nothing is written.
+void writePNG(const QImage &surface, const std::function<void(int first, int last)> &paintRows,
+              const QString &path);
 
 } // namespace ImageFile

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "png_encoder.h"
 
+#include "thread_budget.h"
+
 #include <QColorSpace>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,12 +25,14 @@ namespace {
 // Lazy matching with the filtered strategy and short hash chains. Measured on filtered
 // compositions (photographs, interface screenshots, text): as small as libpng's level 6 within a
 // few per cent, at a quarter of the time; longer chains only chase the short matches that
-// sensor noise makes and the filtered strategy throws away.
+// sensor noise makes and the filtered strategy throws away. Chains of 4 rather than 8 took a
+// sixth off a photo's encoding and made both photo and interface files slightly smaller.
 constexpr int compressionLevel = 4;
 constexpr int compressionStrategy = Z_FILTERED;
-constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 8;
+constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 4;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
+constexpr qsizetype bandsWanted = 64;
 
 enum Filter : uchar { none, sub, up, average, paeth };
 
@@ -126,7 +130,17 @@ struct Band {
     uLong adler = 0;
     qsizetype length = 0;
     bool ok = false;
+    // Whether the band's rows are painted yet; set once, by the thread that paints them.
+    std::atomic<int> paint{pending};
+    std::exception_ptr failure;
+
+    enum : int { pending, painted, failed };
 };
+
+// Rows of filtered data that prime a band starting at row first: the window before it.
+int primingRows(int first, qsizetype stride) {
+    return int(std::min<qsizetype>(first, (window + stride - 1) / stride));
+}
 
 // Turns bands into raw deflate streams that continue one another: each is primed with the
 // window of filtered rows before it and ended by a sync flush (the last one by finishing), the
@@ -157,7 +171,7 @@ public:
 private:
     bool compressOrFail(Band &band, bool last) {
         const qsizetype stride = reader_.rowBytes() + 1;
-        const int priming = int(std::min<qsizetype>(band.firstRow, (window + stride - 1) / stride));
+        const int priming = primingRows(band.firstRow, stride);
         const qsizetype primed = stride * priming;
         band.length = stride * (band.lastRow - band.firstRow);
         filtered_.resize(size_t(primed + band.length));
@@ -220,13 +234,43 @@ void onThreads(int threads, const std::function<void()> &body) {
         helper.join();
 }
 
-void compressBands(const RowReader &reader, std::vector<Band> &bands) {
+// Paints the band; a failure is kept for the caller, never thrown across the thread.
+void paintBand(Band &band, const RowPainter &paintRows) {
+    try {
+        paintRows(band.firstRow, band.lastRow);
+        band.paint = Band::painted;
+    } catch (...) {
+        band.failure = std::current_exception();
+        band.paint = Band::failed;
+    }
+    band.paint.notify_all();
+}
+
+// Whether every row band i filters (its own, the window before it and the row above that) is
+// painted, waiting for the bands above it that are still being painted. Those were taken before
+// band i and never wait for anything while painting, so the wait ends.
+bool rowsAbovePainted(std::vector<Band> &bands, size_t i, qsizetype stride) {
+    const int first = bands[i].firstRow;
+    const int lowestRead = std::max(0, first - primingRows(first, stride) - 1);
+    for (size_t j = i; j-- > 0 && bands[j].lastRow > lowestRead;) {
+        bands[j].paint.wait(Band::pending);
+        if (bands[j].paint != Band::painted)
+            return false;
+    }
+    return true;
+}
+
+void compressBands(const RowReader &reader, std::vector<Band> &bands, const RowPainter &paintRows) {
     std::atomic<size_t> next{0};
-    const int threads = int(std::min<size_t>(bands.size(), size_t(std::max(1, QThread::idealThreadCount()))));
+    const qsizetype stride = reader.rowBytes() + 1;
+    const int threads = int(std::min<size_t>(bands.size(), size_t(ThreadBudget::threads())));
     onThreads(threads, [&] {
         BandCompressor compressor(reader);
-        for (size_t i = next++; i < bands.size(); i = next++)
-            compressor.compress(bands[i], i + 1 == bands.size());
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            paintBand(bands[i], paintRows);
+            if (bands[i].paint == Band::painted && rowsAbovePainted(bands, i, stride))
+                compressor.compress(bands[i], i + 1 == bands.size());
+        }
     });
 }
 
@@ -285,27 +329,38 @@ QByteArray zlibHeader() {
 } // namespace
 
 QByteArray encode(const QImage &input) {
+    return encode(input, [](int, int) {});
+}
+
+QByteArray encode(const QImage &input, const RowPainter &paintRows) {
     if (input.isNull())
         return {};
     const bool alpha = input.hasAlphaChannel();
     const bool direct = input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32 ||
                         input.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!direct)
+        paintRows(0, input.height()); // the conversion needs the finished picture
     const QImage image =
         direct ? input : input.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return {};
     const RowReader reader(image);
     const qsizetype stride = reader.rowBytes() + 1;
-    const int threads = std::max(1, QThread::idealThreadCount());
-
-    // Several bands per thread even out uneven content; each band is large enough that the
-    // cost of its restart stays negligible.
-    const qsizetype bandBytes = std::max(smallestBand, stride * image.height() / (4 * threads));
+    // Many bands even out uneven content over the threads; each is large enough that the cost of
+    // its restart stays negligible. The layout follows from the picture alone, so the file is the
+    // same whatever the number of threads.
+    const qsizetype bandBytes = std::max(smallestBand, stride * image.height() / bandsWanted);
     const int rowsPerBand = int(std::max<qsizetype>(1, bandBytes / stride));
-    std::vector<Band> bands;
-    for (int y = 0; y < image.height(); y += rowsPerBand)
-        bands.push_back(Band{y, std::min(image.height(), y + rowsPerBand), {}, 0, 0, false});
-    compressBands(reader, bands);
+    std::vector<Band> bands(size_t((image.height() + rowsPerBand - 1) / rowsPerBand));
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i].firstRow = int(i) * rowsPerBand;
+        bands[i].lastRow = std::min(image.height(), bands[i].firstRow + rowsPerBand);
+    }
+    compressBands(
+        reader, bands, direct ? paintRows : [](int, int) {});
+    for (const Band &band : bands)
+        if (band.failure)
+            std::rethrow_exception(band.failure); // the topmost band's failure, as painting in one go gives
 
     qsizetype deflated = 0;
     for (const Band &band : bands)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 
 // A PNG encoder for large images: rows are filtered and deflated in bands on all cores, the
 // bands joined into one zlib stream, so big compositions are written in a fraction of the time
@@ -13,5 +14,14 @@ namespace PngEncoder {
 // otherwise, tagged sRGB (or with its ICC profile when it is in another colour space).
 // Empty when the image is null or memory runs out.
 QByteArray encode(const QImage &image);
+
+// Paints rows [first, last) of the picture being encoded and no other row; may throw.
+using RowPainter = std::function<void(int first, int last)>;
+
+// The same file for a picture painted while it is encoded: each band of rows of surface is painted
+// by paintRows on the thread that goes on to encode it, so painting and encoding share the cores
+// and no thread waits for the whole picture. An exception thrown by paintRows is rethrown here
+// once every thread has stopped, the topmost band's first.
+QByteArray encode(const QImage &surface, const RowPainter &paintRows);
 
 } // namespace PngEncoder

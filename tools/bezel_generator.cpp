@@ -48,17 +48,8 @@ const std::map<QString, std::function<DrawnBezel()>> &designs() {
 // The sidecar says what was drawn, and what the names say, exactly as an import would read them.
 Bezel describe(const QString &fileName, const DrawnBezel &drawn) {
     const BezelMeta meta = BezelNaming::parse(fileName);
-    Bezel bezel;
-    bezel.name = meta.model.value_or(QFileInfo(fileName).completeBaseName());
-    bezel.bezelFile = fileName;
-    bezel.imageWidth = drawn.image.width();
-    bezel.imageHeight = drawn.image.height();
-    bezel.aperture = drawn.aperture;
-    bezel.model = meta.model;
-    bezel.orientation = meta.orientation;
-    bezel.color = meta.color;
-    bezel.variant = meta.variant;
-    return bezel;
+    return Bezel::make(meta.model.value_or(QFileInfo(fileName).completeBaseName()), fileName,
+                       drawn.image.size(), drawn.aperture, meta);
 }
 
 void generate(const QString &folder, const QString &name) {

@@ -43,14 +43,11 @@ QRectF ApertureOverlay::imageBox(const Bezel &bezel, QSizeF area) {
 QPainterPath ApertureOverlay::outline(const Bezel &bezel, QSizeF area) {
     const double scale = scaleFor(bezel, area);
     const QPointF origin = imageBox(bezel, area).topLeft();
-    const Aperture &a = bezel.aperture;
-    // The shared outline is built in a y-up space: lay the aperture out mirrored there and flip
-    // it back, so the radii are fitted in image pixels and only then scaled.
-    const QPainterPath yUp = a.clipPath(QRectF(a.x, -(a.y + a.height), a.width, a.height));
+    // The radii are fitted in image pixels and only then scaled.
     QTransform toView;
     toView.translate(origin.x(), origin.y());
-    toView.scale(scale, -scale);
-    return toView.map(yUp);
+    toView.scale(scale, scale);
+    return toView.map(bezel.aperture.clipPath());
 }
 
 void ApertureOverlay::paintEvent(QPaintEvent *) {

@@ -21,7 +21,7 @@ AddBezelButton::AddBezelButton(QWidget *parent) : QAbstractButton(parent) {
     setFont(WindowStyle::caption(font()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     spinnerTimer_.setInterval(80);
     connect(&spinnerTimer_, &QTimer::timeout, this, [this] {
         spinnerStep_ = (spinnerStep_ + 1) % spinnerSpokes;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/model_row.h"
 
+#include "widgets/icon_view.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
 #include <QAction>
@@ -17,33 +19,23 @@ constexpr int rowMinimumHeight = 56;
 constexpr QMargins insets(10, 6, 10, 6);
 constexpr int spacing = 10;
 
-QPixmap fitted(const QImage &image, qreal devicePixelRatio) {
-    if (image.isNull())
-        return {};
-    const QSize pixels = (QSizeF(thumbnailBox) * devicePixelRatio).toSize();
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 } // namespace
 
 ModelRow::ModelRow(const BezelModelGroup &group, const QImage &thumbnail, QWidget *parent)
     : QAbstractButton(parent), group_(group), hasThumbnail_(!thumbnail.isNull()), name_(new QLabel(this)),
-      deleteAction_(new QAction(WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
-                                                  palette().color(QPalette::WindowText), QSize(16, 16), this),
+      deleteAction_(new QAction(SymbolIcon::icon(Symbol::remove, QPalette::WindowText),
                                 QStringLiteral("この機種を削除…"), this)) {
     setToolTip(group.model);
     setAccessibleName(group.model);
     setText(group.model);
     setMinimumHeight(rowMinimumHeight);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
 
-    auto *picture = new QLabel(this);
-    picture->setFixedSize(thumbnailBox);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(fitted(thumbnail, devicePixelRatioF()));
+    // Scaled down when drawn, to the pixel density of the screen.
+    auto *picture = new IconView(thumbnailBox, this);
+    if (!thumbnail.isNull())
+        picture->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
 
     name_->setText(DeviceCategory::of(group.model).shortName(group.model));
     name_->setFont(WindowStyle::callout(name_->font()));

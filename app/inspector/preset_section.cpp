@@ -2,6 +2,7 @@
 #include "inspector/preset_section.h"
 
 #include "model/app_model.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
 #include <QMenu>
@@ -16,6 +17,7 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
       saveButton_(new QPushButton(QStringLiteral("現在の設定を保存…"), content_)) {
     disclosure_->setText(QStringLiteral("プリセット"));
     disclosure_->setAutoRaise(true);
+    disclosure_->setFocusPolicy(Qt::StrongFocus);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Flush with the other section headings rather than inset by the tool button's frame.
     disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
@@ -71,10 +73,8 @@ void PresetSection::fillRecallMenu() {
     recallMenu_->addSeparator();
     recallMenu_->addMenu(removeMenu_);
     for (const Preset &preset : presets) {
-        QAction *action = removeMenu_->addAction(
-            WindowStyle::icon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon,
-                              removeMenu_->palette().color(QPalette::WindowText), QSize(16, 16), removeMenu_),
-            preset.name);
+        QAction *action =
+            removeMenu_->addAction(SymbolIcon::icon(Symbol::remove, QPalette::WindowText), preset.name);
         connect(action, &QAction::triggered, this, [this, preset] { model_.deletePreset(preset); });
     }
 }

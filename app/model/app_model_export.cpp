@@ -42,9 +42,9 @@ void AppModel::exportPNG() {
             // A pipe or device chosen as the file is refused in its own words before any work.
             FileSystem::requireReplaceable(path);
             const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
-            const QImage image =
-                Composer::composeForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
-            ImageFile::writePNG(image, path);
+            const Composer::Composition composition =
+                Composer::prepareForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
+            ImageFile::writePNG(composition.surface, composition.paintRows, path);
         });
     });
 }

@@ -144,6 +144,7 @@ QString AppModel::summary(const BezelLibrary::ImportResult &result) {
 
 void AppModel::updateBezel(const Bezel &bezel) {
     guarded({}, [&] {
+        const bool wasTurned = isBezelTurned();
         try {
             library_.update(bezel);
         } catch (const std::exception &error) {
@@ -154,8 +155,16 @@ void AppModel::updateBezel(const Bezel &bezel) {
         // The edited screen area becomes the reference, so a later selection keeps the crop.
         const std::optional<Bezel> selected = selectedBezel();
         lastAperture_ = selected ? std::optional(selected->aperture) : std::nullopt;
-        if (selectedBezelFile_ && Text::equal(*selectedBezelFile_, bezel.bezelFile))
+        if (!selectedBezelFile_ || !Text::equal(*selectedBezelFile_, bezel.bezelFile))
+            return;
+        // An edit that flips the bezel's own orientation changes whether the shown turn rotates
+        // the picture: the image loaded for the old record would no longer fit the new one.
+        if (isBezelTurned() != wasTurned) {
+            nextTurn_ = turnedTo_;
+            setSelectedBezelFile(selectedBezelFile_);
+        } else {
             refreshPreview();
+        }
     });
 }
 
@@ -166,11 +175,13 @@ void AppModel::deleteModel(const BezelModelGroup &group) {
                 library_.remove(bezel);
             } catch (const std::exception &error) {
                 report({}, error);
-                return;
+                break;
             }
             if (thumbnails_.remove(bezel.bezelFile) > 0)
                 Q_EMIT thumbnailsChanged();
         }
+        // Also after a failure: the list then shows what is really left, and deleting again can
+        // finish the job instead of tripping over the bezels already gone.
         reloadBezels();
         if (!selectedBezel())
             setSelectedBezelFile(defaultBezelFile());

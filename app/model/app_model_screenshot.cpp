@@ -131,6 +131,12 @@ void AppModel::pasteFromClipboard() {
     });
 }
 
+bool AppModel::handleClipboard(DropTarget target) {
+    bool handled = false;
+    guarded({}, [&] { handled = handle(services_.clipboardContents(), target); });
+    return handled;
+}
+
 bool AppModel::accepts(const QMimeData *data, DropTarget target) {
     return data && (firstItemFile(*data) || (target == DropTarget::screenshot && hasImageData(*data)));
 }

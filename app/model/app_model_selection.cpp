@@ -56,8 +56,9 @@ void AppModel::selectVariant(const QString &variant) {
 
 void AppModel::apply(const AspectMatcher::Suggestion &suggestion) {
     guarded({}, [&] {
+        // A screenshot already lying on its side is stood back up rather than turned on over its head.
         if (suggestion.needsRotation)
-            applyRotation(rotation_.rotatedClockwise(), false);
+            applyRotation(rotation_.swapsAxes() ? Rotation::none() : rotation_.rotatedClockwise(), false);
         if (selectedBezelFile_ && Text::equal(*selectedBezelFile_, suggestion.bezel.bezelFile))
             setCrop(ScreenCrop::fit);
         else

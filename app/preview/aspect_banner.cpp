@@ -3,6 +3,8 @@
 
 #include "model/app_model.h"
 #include "model/model_observation.h"
+#include "widgets/icon_view.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
 #include <QHBoxLayout>
@@ -16,7 +18,9 @@
 namespace {
 
 const QColor orange = QColor::fromRgbF(1.0f, 0.58f, 0.0f);
-constexpr int symbolSize = 16;
+constexpr QSize symbolSize(16, 16);
+// The secondary style.
+constexpr double closeAlpha = 0.6;
 
 // Two decimals as C's printf writes them, always with a point: halves that are exact in binary
 // round to even, where QString::asprintf would round them up.
@@ -27,63 +31,20 @@ QString twoDecimals(double value) {
     return QString::fromLatin1(digits, written.ec == std::errc() ? written.ptr - digits : 0);
 }
 
-// A filled warning triangle with the exclamation mark cut out.
-QPixmap warningSymbol(double ratio) {
-    QPixmap pixmap(QSize(symbolSize, symbolSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath triangle;
-    triangle.moveTo(8, 1.5);
-    triangle.lineTo(15.2, 14.5);
-    triangle.lineTo(0.8, 14.5);
-    triangle.closeSubpath();
-    painter.setPen(QPen(orange, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(orange);
-    painter.drawPath(triangle);
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    painter.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8, 5.8), QPointF(8, 9.6));
-    painter.drawPoint(QPointF(8, 12.2));
-    return pixmap;
-}
-
-// A filled circle with a cross cut out.
-QIcon closeSymbol(const QColor &color) {
-    QIcon icon;
-    for (const double ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(symbolSize, symbolSize) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(QRectF(1, 1, 14, 14));
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-        painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 } // namespace
 
 AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), text_(new QLabel(this)), suggestion_(new QPushButton(this)),
       fill_(new QPushButton(QStringLiteral("切り抜きで合わせる"), this)), close_(new QToolButton(this)) {
-    auto *symbol = new QLabel(this);
-    symbol->setPixmap(warningSymbol(devicePixelRatioF()));
+    auto *symbol = new IconView(symbolSize, this);
+    symbol->setIcon(SymbolIcon::icon(Symbol::warning, orange));
     text_->setFont(WindowStyle::callout(font()));
     text_->setWordWrap(true);
     text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    close_->setIcon(closeSymbol(WindowStyle::secondary(palette())));
-    close_->setIconSize({symbolSize, symbolSize});
+    close_->setIcon(SymbolIcon::icon(Symbol::dismiss, QPalette::WindowText, closeAlpha));
+    close_->setIconSize(symbolSize);
     close_->setAutoRaise(true);
+    close_->setFocusPolicy(Qt::StrongFocus);
     close_->setStyleSheet(
         QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     close_->setToolTip(QStringLiteral("この警告を閉じる（新しい画像を読み込むと、また表示します）"));

@@ -2,6 +2,8 @@
 #include "preview/empty_state.h"
 
 #include "model/app_model.h"
+#include "widgets/icon_view.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
 #include <QEvent>
@@ -12,20 +14,23 @@
 
 namespace {
 
-constexpr int iconSize = 40;
+constexpr QSize iconSize(40, 40);
 constexpr int contentInset = 40;
+// The secondary style of the texts.
+constexpr double iconAlpha = 0.6;
 constexpr double frameRadius = 16;
 constexpr double frameLineWidth = 1.5;
 
 } // namespace
 
 EmptyState::EmptyState(AppModel &model, QWidget *parent)
-    : QWidget(parent), model_(model), icon_(new QLabel(this)), title_(new QLabel(this)),
+    : QWidget(parent), model_(model), icon_(new IconView(iconSize, this)), title_(new QLabel(this)),
       hint_(new QLabel(this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(contentInset, contentInset, contentInset, contentInset);
     layout->setSpacing(10);
-    for (QLabel *label : {icon_, title_, hint_}) {
+    layout->addWidget(icon_, 0, Qt::AlignHCenter);
+    for (QLabel *label : {title_, hint_}) {
         label->setAlignment(Qt::AlignCenter);
         WindowStyle::useSecondaryText(*label);
         layout->addWidget(label, 0, Qt::AlignHCenter);
@@ -38,13 +43,8 @@ EmptyState::EmptyState(AppModel &model, QWidget *parent)
 
 void EmptyState::refresh() {
     const bool waitsForBezel = model_.screenshot().has_value();
-    const QSize size(iconSize, iconSize);
-    const QColor color = WindowStyle::secondary(palette());
-    const QIcon icon =
-        waitsForBezel
-            ? WindowStyle::icon(QStringLiteral("phone"), QStyle::SP_ComputerIcon, color, size, this)
-            : WindowStyle::icon(QStringLiteral("document-save"), QStyle::SP_ArrowDown, color, size, this);
-    icon_->setPixmap(icon.pixmap(size, devicePixelRatioF()));
+    icon_->setIcon(SymbolIcon::icon(waitsForBezel ? Symbol::phone : Symbol::dropScreenshot,
+                                    QPalette::WindowText, iconAlpha));
     title_->setText(waitsForBezel ? QStringLiteral("ベゼルを選択してください")
                                   : QStringLiteral("スクリーンショットをドロップ"));
     hint_->setVisible(!waitsForBezel);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppModel;
+class IconView;
 class QLabel;
 
 // What the preview pane shows while there is nothing to preview: a prompt to drop a screenshot,
@@ -22,7 +23,7 @@ private:
     void refresh();
 
     AppModel &model_;
-    QLabel *icon_;
+    IconView *icon_;
     QLabel *title_;
     QLabel *hint_;
 };

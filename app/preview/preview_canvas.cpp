@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 using PreviewGeometry::Corner;
 
@@ -43,6 +44,8 @@ void strokeInside(QPainter &painter, const QRectF &rect, const QPen &pen) {
 
 PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent), model_(model) {
     setMouseTracking(true);
+    // A click on the picture takes the focus, so a number being typed in the inspector is committed.
+    setFocusPolicy(Qt::StrongFocus);
     observe(model_,
             {&AppModel::previewChanged, &AppModel::cropChanged, &AppModel::screenshotChanged,
              &AppModel::selectedBezelFileChanged, &AppModel::turnedToChanged, &AppModel::bezelsChanged,
@@ -115,18 +118,32 @@ void PreviewCanvas::paintEvent(QPaintEvent *) {
         paintSelection(painter, *selection);
 }
 
-void PreviewCanvas::paintPicture(QPainter &painter, const QRectF &picture) {
-    const QImage &preview = *model_.preview();
+const QImage &PreviewCanvas::shownPicture() {
+    const QRectF picture = pictureRect();
+    const std::optional<QImage> &preview = model_.preview();
+    if (!preview || picture.isEmpty()) {
+        scaledPicture_ = QImage();
+        return scaledPicture_;
+    }
     const double ratio = devicePixelRatioF();
     const QSize shown = (picture.size() * ratio).toSize().expandedTo({1, 1});
     // Scaling once with a filter keeps strong reductions free of aliasing.
-    if (scaledFrom_ != preview.cacheKey() || scaledPicture_.size() != shown) {
-        scaledPicture_ = preview.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaledFrom_ != preview->cacheKey() || scaledPicture_.size() != shown ||
+        scaledPicture_.devicePixelRatio() != ratio) {
+        scaledPicture_ = preview->scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaledPicture_.setDevicePixelRatio(ratio);
-        scaledFrom_ = preview.cacheKey();
+        scaledFrom_ = preview->cacheKey();
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(picture, scaledPicture_);
+    return scaledPicture_;
+}
+
+void PreviewCanvas::paintPicture(QPainter &painter, const QRectF &picture) {
+    // Copied pixel for pixel from a whole device pixel on: a fractional position would resample
+    // the picture once more and soften it.
+    const double ratio = devicePixelRatioF();
+    painter.drawImage(
+        QPointF(std::round(picture.x() * ratio) / ratio, std::round(picture.y() * ratio) / ratio),
+        shownPicture());
 }
 
 void PreviewCanvas::paintSelection(QPainter &painter, const QRectF &selection) const {

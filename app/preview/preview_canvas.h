@@ -29,6 +29,9 @@ public:
     std::optional<QRectF> selectionRect() const;
     // The square reacting to the pointer around the handle of corner.
     std::optional<QRectF> handleTarget(PreviewGeometry::Corner corner) const;
+    // The preview as drawn: scaled to the picture's size in device pixels of the screen, so it is
+    // as sharp as the screen allows. Null without a preview.
+    const QImage &shownPicture();
 
 Q_SIGNALS:
     // A drag has just caught an edge of the screen area; no haptic tick exists here to play.

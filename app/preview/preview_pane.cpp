@@ -61,26 +61,29 @@ void PreviewPane::refresh() {
 
 void PreviewPane::layoutLayers() {
     const QRect bounds = rect();
-    canvas_->setGeometry(bounds);
-
-    const QRect emptyBounds =
-        bounds.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
-    QRect empty(QPoint(0, 0), emptyState_->sizeHint().boundedTo(emptyBounds.size()));
-    empty.moveCenter(emptyBounds.center());
-    emptyState_->setGeometry(empty);
-
-    // Each keeps its own margin: the fit buttons sit 12 below the banner, or 12 below the top.
-    int fitTop = overlayMargin;
+    // While the banner shows, everything else is laid out in the part of the pane below it, so
+    // the banner never hides the picture or the handles at its top.
+    int top = 0;
     if (!banner_->isHidden()) {
         const int width = std::max(0, bounds.width() - 2 * overlayMargin);
         const int height =
             banner_->hasHeightForWidth() ? banner_->heightForWidth(width) : banner_->sizeHint().height();
         banner_->setGeometry(overlayMargin, overlayMargin, width, height);
-        fitTop += height + overlayMargin;
+        top = overlayMargin + height;
     }
+    const QRect below = bounds.adjusted(0, top, 0, 0);
+    canvas_->setGeometry(below);
+
+    const QRect emptyBounds =
+        below.adjusted(emptyStateInset, emptyStateInset, -emptyStateInset, -emptyStateInset);
+    QRect empty(QPoint(0, 0), emptyState_->sizeHint().boundedTo(emptyBounds.size()));
+    empty.moveCenter(emptyBounds.center());
+    emptyState_->setGeometry(empty);
+
+    // The fit buttons keep their own margin: 12 below the banner, or 12 below the top.
     const QSize fitSize = fitControl_->sizeHint();
-    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), fitTop, fitSize.width(),
-                             fitSize.height());
+    fitControl_->setGeometry(bounds.width() - overlayMargin - fitSize.width(), top + overlayMargin,
+                             fitSize.width(), fitSize.height());
 
     dropHighlight_->setGeometry(
         bounds.adjusted(highlightInset, highlightInset, -highlightInset, -highlightInset));

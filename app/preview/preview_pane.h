@@ -10,8 +10,8 @@ class FitControl;
 class PreviewCanvas;
 
 // The left part of the window: the preview (or the empty state when there is none) on the
-// under-page colour, the aspect warning and the fit buttons over its top trailing corner, and
-// the drop target for screenshots.
+// under-page colour, the aspect warning across its top with the rest laid out below it, the fit
+// buttons at its top trailing corner, and the drop target for screenshots.
 class PreviewPane : public QWidget {
     Q_OBJECT
 

@@ -21,6 +21,8 @@ public:
     double value() const { return value_; }
     // Shows value unless the user is in the middle of typing a new one.
     void setValue(double value);
+    // Hands a typed entry on (as Return or leaving the field does); nothing when none is typed.
+    void commit();
 
 Q_SIGNALS:
     // A committed entry that parses as a number; the owner stores it and calls setValue.
@@ -30,7 +32,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void commit();
     void showValue();
     QString formatted(double value) const;
 

@@ -18,7 +18,7 @@ ResizeButton::ResizeButton(const QString &text, QWidget *parent) : QAbstractButt
     setText(text);
     setFont(WindowStyle::callout(font()));
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QSize ResizeButton::sizeHint() const {

@@ -17,7 +17,7 @@ public:
         : QAbstractButton(parent), first_(first), last_(last) {
         setText(text);
         setCheckable(true);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

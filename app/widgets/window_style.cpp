@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/window_style.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 
@@ -82,35 +79,6 @@ QFont heading(const QFont &base) {
     QFont font = caption(base);
     font.setWeight(QFont::Medium);
     return font;
-}
-
-namespace {
-
-QIcon tinted(const QIcon &icon, const QColor &color, QSize size) {
-    QIcon result;
-    for (const double ratio : {1.0, 2.0}) {
-        QPixmap pixmap = icon.pixmap(size, ratio);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRect(QPoint(0, 0), pixmap.size()), color);
-        painter.end();
-        result.addPixmap(pixmap);
-    }
-    return result;
-}
-
-} // namespace
-
-QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QColor &color, QSize size,
-           const QWidget *widget) {
-    const QIcon symbolic = QIcon::fromTheme(themeName + QStringLiteral("-symbolic"));
-    if (!symbolic.isNull())
-        return tinted(symbolic, color, size);
-    const QIcon themed = QIcon::fromTheme(themeName);
-    if (!themed.isNull())
-        return themed;
-    const QStyle *style = widget ? widget->style() : QApplication::style();
-    return style->standardIcon(fallback, nullptr, widget);
 }
 
 void useSecondaryText(QWidget &widget) {

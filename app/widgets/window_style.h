@@ -3,16 +3,17 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QPalette>
 #include <QString>
-#include <QStyle>
 
 class QLabel;
 class QWidget;
 
-// The colours, text sizes and icons the window's views share, taken from the palette and the icon
-// theme so that the window follows the desktop's look.
+// The colours and text sizes the window's views share, taken from the palette so that the window
+// follows the desktop's look.
+// The views' comments keep the design's words for edges: "leading" is the left and "trailing" the
+// right, always, since the Japanese window is laid out left to right only; they do not follow
+// Qt's right-to-left mirroring.
 namespace WindowStyle {
 
 // The user's accent colour.
@@ -35,11 +36,6 @@ QFont headline(const QFont &base);
 QFont title(const QFont &base);
 // Section titles: caption size, medium weight.
 QFont heading(const QFont &base);
-
-// A themed icon by its freedesktop name. The one-colour symbolic form is preferred and drawn in
-// color at size; otherwise the full-colour form, else the style's standard icon.
-QIcon icon(const QString &themeName, QStyle::StandardPixmap fallback, const QColor &color, QSize size,
-           const QWidget *widget);
 
 // Sets the widget's text colour to the secondary style.
 void useSecondaryText(QWidget &widget);

@@ -6,13 +6,15 @@
 #include "model/app_model.h"
 #include "model/model_observation.h"
 #include "preview/preview_pane.h"
+#include "widgets/number_field.h"
+#include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 #include "window/save_preset_prompt.h"
 #include "window/status_bar_view.h"
+#include "window/window_keys.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -110,25 +112,21 @@ void ContentView::buildToolbar() {
     toolbar->setIconSize(toolbarIconSize);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    const QColor ink = palette().color(QPalette::ButtonText);
-    const auto action = [&](const QString &text, const QString &iconName, QStyle::StandardPixmap fallback,
-                            const QColor &color, const QString &toolTip) {
-        auto *result =
-            new QAction(WindowStyle::icon(iconName, fallback, color, toolbarIconSize, this), text, this);
+    const auto action = [&](const QString &text, Symbol symbol, QPalette::ColorRole ink,
+                            const QString &toolTip) {
+        auto *result = new QAction(SymbolIcon::icon(symbol, ink), text, this);
         if (!toolTip.isEmpty())
             result->setToolTip(toolTip);
         return result;
     };
-    open_ = action(QStringLiteral("開く"), QStringLiteral("document-open"), QStyle::SP_DialogOpenButton, ink,
+    open_ = action(QStringLiteral("開く"), Symbol::open, QPalette::ButtonText,
                    QStringLiteral("スクリーンショットを選択"));
-    paste_ = action(QStringLiteral("ペースト"), QStringLiteral("edit-paste"), QStyle::SP_FileIcon, ink,
+    paste_ = action(QStringLiteral("ペースト"), Symbol::paste, QPalette::ButtonText,
                     QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
-    rotateLeft_ =
-        action(QStringLiteral("左回転"), QStringLiteral("object-rotate-left"), QStyle::SP_ArrowLeft, ink, {});
-    rotateRight_ = action(QStringLiteral("右回転"), QStringLiteral("object-rotate-right"),
-                          QStyle::SP_ArrowRight, ink, {});
-    export_ = action(QStringLiteral("書き出し"), QStringLiteral("document-save"), QStyle::SP_DialogSaveButton,
-                     palette().color(QPalette::HighlightedText), QStringLiteral("PNG を書き出し (Ctrl+E)"));
+    rotateLeft_ = action(QStringLiteral("左回転"), Symbol::rotateLeft, QPalette::ButtonText, {});
+    rotateRight_ = action(QStringLiteral("右回転"), Symbol::rotateRight, QPalette::ButtonText, {});
+    export_ = action(QStringLiteral("書き出し"), Symbol::exportImage, QPalette::HighlightedText,
+                     QStringLiteral("PNG を書き出し (Ctrl+E)"));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     open_->setObjectName(QStringLiteral("openAction"));
@@ -146,7 +144,14 @@ void ContentView::buildToolbar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
     toolbar->addWidget(prominentButton(export_, toolbar));
+    // Reachable with Tab, and a click takes the focus, so a number being typed is committed.
+    for (QAction *command : {open_, paste_, rotateLeft_, rotateRight_})
+        toolbar->widgetForAction(command)->setFocusPolicy(Qt::StrongFocus);
 
+    // A number typed but not yet committed takes effect before a command runs, whether the command
+    // came from a click or from a shortcut that left the focus in the field.
+    for (QAction *command : {open_, paste_, rotateLeft_, rotateRight_, export_})
+        connect(command, &QAction::triggered, this, &ContentView::commitTypedNumber);
     connect(open_, &QAction::triggered, &model_, &AppModel::chooseScreenshot);
     connect(paste_, &QAction::triggered, &model_, &AppModel::pasteFromClipboard);
     connect(rotateLeft_, &QAction::triggered, &model_, &AppModel::rotateCounterClockwise);
@@ -160,6 +165,8 @@ void ContentView::buildToolbar() {
     pasteIntoPreview->setShortcuts(QKeySequence::Paste);
     addAction(pasteIntoPreview);
     connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
+
+    new WindowKeys(*this, {export_});
 }
 
 void ContentView::buildContent() {
@@ -195,8 +202,13 @@ void ContentView::refreshActions() {
     export_->setEnabled(model_.preview().has_value());
 }
 
+void ContentView::commitTypedNumber() {
+    if (auto *field = qobject_cast<NumberField *>(QApplication::focusWidget()))
+        field->commit();
+}
+
 void ContentView::pasteIntoPreview() {
-    model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
+    model_.handleClipboard(DropTarget::screenshot);
 }
 
 void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,

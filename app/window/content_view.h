@@ -44,6 +44,7 @@ private:
     void buildToolbar();
     void buildContent();
     void refreshActions();
+    void commitTypedNumber();
     void pasteIntoPreview();
 
     void showErrorMessage();

@@ -258,10 +258,12 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     const QString path = outputPath(request, currentDirectory, bezel, canvas);
     // A pipe or device named as the output is refused in its own words before any work is done.
     FileSystem::requireReplaceable(path);
-    const QImage composed = Composer::composeForExport(screenshot, bezel, image, settings, crop, canvas);
+    // Composed band by band inside the encoder; a composition failure passes through unchanged.
+    const Composer::Composition composition =
+        Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas);
     try {
-        ImageFile::writePNG(composed, path);
-    } catch (const Error &) {
+        ImageFile::writePNG(composition.surface, composition.paintRows, path);
+    } catch (const ImageFileError &) {
         fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
     }
     return path;

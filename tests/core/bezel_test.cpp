@@ -86,27 +86,27 @@ TEST(CornerRadii, RotationsAndSummaries) {
 }
 
 TEST(Aperture, ClipPathRoundsEachCornerWithItsFittedRadius) {
-    // The rectangle is y-up, so the top-left radius belongs at (minX, maxY) and the bottom-right one
-    // at (maxX, minY); the other two corners stay sharp.
-    const Aperture aperture{0, 0, 0, 0, 0, CornerRadii{20, 0, 30, 0}};
-    const QPainterPath path = aperture.clipPath(QRectF(10, 100, 100, 50));
+    // In image pixels with y down, like the aperture: the top-left radius belongs at (minX, minY)
+    // and the bottom-right one at (maxX, maxY); the other two corners stay sharp.
+    const Aperture aperture{10, 100, 100, 50, 0, CornerRadii{20, 0, 30, 0}};
+    const QPainterPath path = aperture.clipPath();
     EXPECT_EQ(path.fillRule(), Qt::WindingFill);
     EXPECT_EQ(path.boundingRect(), QRectF(10, 100, 100, 50));
-    // Top-left (minX, maxY): rounded off with radius 20.
-    EXPECT_FALSE(path.contains(QPointF(11, 149)));
-    EXPECT_TRUE(path.contains(QPointF(10 + 20 - 20 * halfSqrt2 + 1, 150 - 20 + 20 * halfSqrt2 - 1)));
-    // Bottom-right (maxX, minY): radius 30 fits the 50-high edge as it is.
-    EXPECT_FALSE(path.contains(QPointF(109, 101)));
-    EXPECT_FALSE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 + 1, 100 + 30 - 30 * halfSqrt2 - 1)));
-    EXPECT_TRUE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 - 1, 100 + 30 - 30 * halfSqrt2 + 1)));
+    // Top-left (minX, minY): rounded off with radius 20.
+    EXPECT_FALSE(path.contains(QPointF(11, 101)));
+    EXPECT_TRUE(path.contains(QPointF(10 + 20 - 20 * halfSqrt2 + 1, 100 + 20 - 20 * halfSqrt2 + 1)));
+    // Bottom-right (maxX, maxY): radius 30 fits the 50-high edge as it is.
+    EXPECT_FALSE(path.contains(QPointF(109, 149)));
+    EXPECT_FALSE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 + 1, 150 - 30 + 30 * halfSqrt2 + 1)));
+    EXPECT_TRUE(path.contains(QPointF(110 - 30 + 30 * halfSqrt2 - 1, 150 - 30 + 30 * halfSqrt2 - 1)));
     // Sharp corners stay filled to the very corner.
-    EXPECT_TRUE(path.contains(QPointF(109.5, 149.5)));
-    EXPECT_TRUE(path.contains(QPointF(10.5, 100.5)));
+    EXPECT_TRUE(path.contains(QPointF(109.5, 100.5)));
+    EXPECT_TRUE(path.contains(QPointF(10.5, 149.5)));
 }
 
 TEST(Aperture, ClipPathShrinksOversizedRadii) {
-    // Radius 40 on a 60-wide rectangle fits to 30: the outline becomes a stadium with flat sides.
-    const QPainterPath path = Aperture{0, 0, 0, 0, 40, std::nullopt}.clipPath(QRectF(0, 0, 60, 200));
+    // Radius 40 on a 60-wide window fits to 30: the outline becomes a stadium with flat sides.
+    const QPainterPath path = Aperture{0, 0, 60, 200, 40, std::nullopt}.clipPath();
     EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 60, 200));
     EXPECT_TRUE(path.contains(QPointF(30, 0.5)));
     EXPECT_TRUE(path.contains(QPointF(0.5, 100)));
@@ -213,6 +213,14 @@ TEST(BezelSidecar, WritesTheExactTextAndReadsItBack) {
   "variant" : "Inner Open"
 })");
     EXPECT_EQ(Bezel::load(path), bezel);
+}
+
+TEST(BezelSidecar, ImageSizesBeyondTheExactDoublesReadBackUnchanged) {
+    Bezel bezel = portraitBezel();
+    bezel.imageWidth = 9007199254740993;
+    bezel.imageHeight = std::numeric_limits<qint64>::max();
+    EXPECT_TRUE(bezel.encoded().contains("\"imageWidth\" : 9007199254740993"));
+    EXPECT_EQ(Bezel::decode(bezel.encoded()), bezel);
 }
 
 TEST(BezelSidecar, OmitsAbsentOptionals) {

@@ -2,9 +2,15 @@
 #include "composer.h"
 
 #include "fixtures.h"
+#include "image_file.h"
+#include "image_rotation.h"
+#include "imaging_fixtures.h"
+#include "png_encoder.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -325,4 +331,80 @@ TEST(Composer, ZeroSizedWindowPaintsNoScreenshot) {
     const QImage out = Composer::compose(Fixtures::filled(QSize(50, 50), Qt::green), bezel, smallDevice,
                                          on(BackgroundStyle::transparent()), ScreenCrop::fill, 1);
     EXPECT_EQ(qAlpha(out.pixel(60, 110)), 0) << "the hole shows the background, nothing was drawn in it";
+}
+
+// The encoder paints each band of rows on the thread that encodes it; the file must be the one
+// made from the picture composed in one go, whatever the layout, background, size or crop.
+TEST(Composer, BandedEncodingGivesTheFileOfComposingFirst) {
+    const QSize bezelSize(700, 1400);
+    const QRect screen(50, 60, 600, 1280);
+    QImage frame = device(bezelSize, QRect(8, 0, 684, 1400), screen);
+    const Bezel portrait = record(bezelSize, screen, 70);
+    QImage shot = ImagingFixtures::photoLike(QSize(603, 1311), 3);
+    QImage p3Shot = shot.copy();
+    p3Shot.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QImage landscapeFrame = *ImageRotation::rotate(frame, Rotation(3));
+    const Bezel landscape = portrait.turned(BezelOrientation::landscape);
+    const BackgroundStyle gradient = BackgroundStyle::gradient({0.2, 0.3, 0.9, 1}, {0.7, 0.3, 0.8, 0.6}, 33);
+    const BackgroundStyle solid = BackgroundStyle::solid({0.1, 0.8, 0.4, 0.5});
+    const struct {
+        const char *what;
+        const QImage &screenshot;
+        const Bezel &bezel;
+        const QImage &bezelImage;
+        BackgroundStyle background;
+        std::optional<PixelSize> canvas;
+        double scale;
+        ScreenCrop crop;
+    } cases[] = {
+        {"gradient canvas, fit", shot, portrait, frame, gradient, PixelSize{1320, 2868}, 1, ScreenCrop::fit},
+        {"own size, transparent, fill", shot, portrait, frame, BackgroundStyle::transparent(), std::nullopt,
+         1, ScreenCrop::fill},
+        {"own size, translucent solid", p3Shot, portrait, frame, solid, std::nullopt, 1, ScreenCrop::fit},
+        {"reduced below half", shot, portrait, frame, gradient, std::nullopt, 0.45, ScreenCrop::fill},
+        {"enlarged", shot, portrait, frame, solid, std::nullopt, 1.7, {1.4, 0.1, -0.2}},
+        {"turned bezel on a landscape canvas", shot, landscape, landscapeFrame, gradient,
+         PixelSize{2868, 1320}, 1, ScreenCrop::fill},
+        {"narrow canvas, transparent", p3Shot, landscape, landscapeFrame, BackgroundStyle::transparent(),
+         PixelSize{333, 1811}, 1, ScreenCrop::fit},
+        {"no screenshot", QImage(), portrait, frame, gradient, PixelSize{900, 1700}, 1, ScreenCrop::fit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComposeSettings settings = on(c.background);
+        const QImage whole =
+            c.canvas
+                ? Composer::composeFitted(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, *c.canvas)
+                : Composer::compose(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, c.scale);
+        const Composer::Composition banded =
+            c.canvas
+                ? Composer::prepareFitted(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, *c.canvas)
+                : Composer::prepare(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, c.scale);
+        const QByteArray expected = PngEncoder::encode(whole);
+        ASSERT_GT(ImagingFixtures::pngChunks(expected).count(QStringLiteral("IDAT")), 2)
+            << "fixture: several bands";
+        EXPECT_TRUE(PngEncoder::encode(banded.surface, banded.paintRows) == expected);
+        EXPECT_EQ(banded.surface, whole) << "the painted surface is the composed picture";
+    }
+}
+
+// A band that cannot be painted ends the whole write with its error, and the old file stays.
+TEST(Composer, FailedBandWritesNothingAndReportsTheTopmostError) {
+    const Composer::Composition composition = Composer::prepareFitted(
+        QImage(), smallBezel, smallDevice, on(BackgroundStyle::transparent()), ScreenCrop::fit, {900, 1600});
+    const auto failing = [&](int first, int last) {
+        if (first <= 1200 && 1200 < last)
+            throw ComposeError(ComposeError::Case::imageCreationFailed);
+        if (first <= 700 && 700 < last)
+            throw ComposeError(ComposeError::Case::contextCreationFailed);
+        composition.paintRows(first, last);
+    };
+    QTemporaryDir dir;
+    const QString path = Fixtures::save(Fixtures::filled(QSize(4, 4), Qt::red), dir.filePath("out.png"));
+    const QByteArray before = ImagingFixtures::readAll(path);
+    expectComposeError([&] { ImageFile::writePNG(composition.surface, failing, path); },
+                       ComposeError::Case::contextCreationFailed);
+    EXPECT_EQ(ImagingFixtures::readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.png")})
+        << "no leftovers";
 }

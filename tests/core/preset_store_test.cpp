@@ -2,6 +2,7 @@
 #include "error.h"
 #include "library_fixtures.h"
 #include "preset_store.h"
+#include "values_printers.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
-#include <ostream>
-
-void PrintTo(const Preset &preset, std::ostream *out) {
-    *out << "{" << preset.name.toStdString() << ", "
-         << preset.bezelFile.value_or(QStringLiteral("-")).toStdString() << "}";
-}
 
 namespace {
 

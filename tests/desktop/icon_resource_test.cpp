@@ -10,7 +10,7 @@ class DesktopIconResource : public ::testing::TestWithParam<int> {};
 
 TEST_P(DesktopIconResource, HoldsTransparentSquareRenditionOfItsSize) {
     const int size = GetParam();
-    const QString path = QStringLiteral(":/icons/%1x%1/com.pavilo.Shotmount.png").arg(size);
+    const QString path = QStringLiteral(":/icons/%1x%1/" SHOTMOUNT_APP_ID ".png").arg(size);
     const QImage image(path);
     ASSERT_FALSE(image.isNull()) << path.toStdString() << " is not among the compiled-in resources";
     EXPECT_EQ(image.size(), QSize(size, size)) << path.toStdString();

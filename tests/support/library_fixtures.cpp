@@ -124,15 +124,3 @@ QString kindAt(const QString &path) {
 }
 
 } // namespace LibraryFixtures
-
-void PrintTo(const Bezel &bezel, std::ostream *out) {
-    const auto text = [](const std::optional<QString> &value) {
-        return value ? '"' + value->toStdString() + '"' : std::string("—");
-    };
-    *out << "Bezel(name \"" << bezel.name.toStdString() << "\", file \"" << bezel.bezelFile.toStdString()
-         << "\", " << bezel.imageWidth << "×" << bezel.imageHeight << ", ";
-    PrintTo(bezel.aperture, out);
-    *out << ", model " << text(bezel.model) << ", orientation "
-         << (bezel.orientation ? bezel.orientation->rawValue().toStdString() : std::string("—")) << ", color "
-         << text(bezel.color) << ", variant " << text(bezel.variant) << ')';
-}

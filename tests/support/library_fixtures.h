@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Files on disk for the bezel library tests, and readable output for bezel records.
+// Files on disk for the bezel library tests.
 #include "bezel.h"
+#include "values_printers.h"
 
 #include <QByteArray>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 namespace LibraryFixtures {
 
@@ -37,5 +37,3 @@ const QList<SpecialFile> &specialFiles();
 QString kindAt(const QString &path);
 
 } // namespace LibraryFixtures
-
-void PrintTo(const Bezel &bezel, std::ostream *out);

@@ -45,19 +45,11 @@ AppModel &AppModelTest::start(const std::optional<QString> &shippedBezels) {
 
 Bezel AppModelTest::registerBezel(const TestBezel &drawing) {
     library.ensureDirectories();
-    Bezel bezel;
-    bezel.name = drawing.model.value_or(QFileInfo(drawing.file).completeBaseName());
-    bezel.bezelFile = drawing.file;
-    bezel.imageWidth = drawing.image.width();
-    bezel.imageHeight = drawing.image.height();
-    bezel.aperture.x = drawing.screen.x();
-    bezel.aperture.y = drawing.screen.y();
-    bezel.aperture.width = drawing.screen.width();
-    bezel.aperture.height = drawing.screen.height();
-    bezel.model = drawing.model;
-    bezel.orientation = drawing.orientation;
-    bezel.color = drawing.color;
-    bezel.variant = drawing.variant;
+    const QRectF screen(drawing.screen);
+    const Bezel bezel =
+        Bezel::make(drawing.model.value_or(QFileInfo(drawing.file).completeBaseName()), drawing.file,
+                    drawing.image, {screen.x(), screen.y(), screen.width(), screen.height(), 0, std::nullopt},
+                    {drawing.model, drawing.color, drawing.orientation, drawing.variant});
     Fixtures::save(deviceImage(drawing.image, drawing.screen), library.imageURL(bezel));
     bezel.write(library.jsonURL(bezel));
     return bezel;

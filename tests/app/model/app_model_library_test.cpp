@@ -243,6 +243,21 @@ TEST_F(LibraryActionTest, DeletingStopsAtTheFirstFailure) {
     EXPECT_TRUE(QFile::exists(library.imageURL(fifteen.bezels.last()))) << "the second bezel was not touched";
 }
 
+TEST_F(LibraryActionTest, DeletingAgainAfterAFailureFinishesTheJob) {
+    const BezelModelGroup fifteen = group(QStringLiteral("iPhone 15"));
+    QFile::remove(library.imageURL(fifteen.bezels.first()));
+    model->deleteModel(fifteen);
+    ASSERT_TRUE(model->errorMessage());
+    EXPECT_EQ(model->bezels().size(), 3) << "the list shows what is left after the failure";
+    model->setErrorMessage(std::nullopt);
+
+    model->deleteModel(group(QStringLiteral("iPhone 15")));
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(QFile::exists(library.imageURL(fifteen.bezels.last())));
+    EXPECT_EQ(model->bezels().size(), 2);
+    EXPECT_EQ(model->selectedBezelFile(), QStringLiteral("16.png"));
+}
+
 TEST_F(LibraryActionTest, SavingTheScreenAreaRebuildsThePreviewAndKeepsTheCrop) {
     loadScreenshot({500, 1000});
     model->setCrop({2, 0.1, 0.1});
@@ -257,6 +272,32 @@ TEST_F(LibraryActionTest, SavingTheScreenAreaRebuildsThePreviewAndKeepsTheCrop) 
 
     model->selectModel(group(QStringLiteral("iPhone 16")));
     EXPECT_EQ(model->crop(), crop) << "the edited area is the reference for the next selection";
+}
+
+// A frame with no stored orientation takes it from its screen area, so an edit can turn it over.
+TEST_F(AppModelTest, EditingTheTurnedBezelIntoItsOtherOrientationKeepsRecordAndImageTogether) {
+    TestBezel drawing = phone(QStringLiteral("15.png"), QStringLiteral("iPhone 15"));
+    drawing.orientation = std::nullopt;
+    registerBezel(drawing);
+    start();
+    loadScreenshot({1000, 500});
+    ASSERT_TRUE(model->isBezelTurned()) << "the portrait frame is shown turned for the wide screenshot";
+    ASSERT_EQ(model->bezelImage()->size(), QSize(540, 290));
+
+    Bezel edited = *model->selectedRegisteredBezel();
+    edited.aperture = {20, 20, 250, 120, 0, std::nullopt};
+    model->updateBezel(edited);
+    ASSERT_FALSE(model->errorMessage());
+    const Bezel shown = *model->selectedBezel();
+    EXPECT_EQ(shown.effectiveOrientation(), BezelOrientation::landscape);
+    EXPECT_FALSE(model->isBezelTurned());
+    EXPECT_EQ(shown.aperture, edited.aperture);
+    const QSize recorded(int(shown.imageWidth), int(shown.imageHeight));
+    ASSERT_TRUE(model->bezelImage());
+    EXPECT_EQ(model->bezelImage()->size(), recorded) << "the image is no longer turned";
+    ASSERT_TRUE(model->preview());
+    EXPECT_EQ(model->preview()->size(), recorded) << "the frame is drawn at its own proportions";
+    EXPECT_EQ(model->crop(), model->crop().clamped(1000, 500, 250, 120));
 }
 
 TEST_F(LibraryActionTest, SavingABezelWhoseImageIsGoneFails) {

@@ -200,6 +200,40 @@ TEST_F(SuggestionTest, TakingASuggestionShowsItsBezelUnturnedAndTurnsTheScreensh
     EXPECT_EQ(model->aspectMatches(), true);
 }
 
+struct TurningSuggestionCase {
+    QSize loaded;
+    int quarterTurnsBefore;
+    Rotation expected;
+};
+
+class TurningSuggestionTest : public SuggestionTest,
+                              public ::testing::WithParamInterface<TurningSuggestionCase> {};
+
+// Whatever turn the screenshot had, taking a suggestion that turns it leaves it upright or on its
+// side, never upside down.
+TEST_P(TurningSuggestionTest, LeavesTheScreenshotUpright) {
+    const TurningSuggestionCase &c = GetParam();
+    loadScreenshot(c.loaded);
+    for (int turn = 0; turn < c.quarterTurnsBefore; ++turn)
+        model->rotateClockwise();
+    ASSERT_EQ(model->screenshot()->size(), QSize(1000, 500)) << "the screenshot lies on its side before";
+    const QList<AspectMatcher::Suggestion> suggestions = model->suggestedBezels();
+    const auto turned = std::find_if(suggestions.begin(), suggestions.end(),
+                                     [](const AspectMatcher::Suggestion &s) { return s.needsRotation; });
+    ASSERT_NE(turned, suggestions.end());
+
+    model->apply(*turned);
+    EXPECT_EQ(model->rotation(), c.expected);
+    EXPECT_EQ(model->screenshot()->size(), QSize(500, 1000));
+    EXPECT_EQ(model->aspectMatches(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEveryQuarterTurn, TurningSuggestionTest,
+                         ::testing::Values(TurningSuggestionCase{{1000, 500}, 0, Rotation(1)},
+                                           TurningSuggestionCase{{500, 1000}, 1, Rotation::none()},
+                                           TurningSuggestionCase{{1000, 500}, 2, Rotation(3)},
+                                           TurningSuggestionCase{{500, 1000}, 3, Rotation::none()}));
+
 TEST_F(SuggestionTest, TakingTheSelectedBezelOnlyResetsTheCrop) {
     loadScreenshot({500, 1000});
     model->setSelectedBezelFile(QStringLiteral("15-black.png"));

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +318,37 @@ TEST_F(ContentViewTest, FitControlKeepsTwelvePointsFromThePaneEdgesAndTheBanner)
         << "the buttons keep their own 12 below the banner";
 }
 
+// The smallest window, where the warning wraps onto a second line, and the usual size.
+TEST_F(ContentViewTest, AspectBannerLeavesThePictureAndItsHandlesBelowIt) {
+    registerBezel(iPhone15);
+    registerBezel(iPhone16);
+    open();
+    model->setSelectedBezelFile(iPhone15.file);
+    loadScreenshot({500, 1000});
+    model->fillScreen();
+    for (const QSize window : {QSize(900, 600), QSize(1240, 820)}) {
+        view->resize(window);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->size(), window);
+        ASSERT_TRUE(banner().isVisibleTo(view.get()));
+        const PreviewPane &pane = view->previewPane();
+        const PreviewCanvas &canvas = pane.canvas();
+        const int bannerBottom = banner().geometry().bottom();
+        if (window == QSize(900, 600)) {
+            EXPECT_GT(banner().height(), banner().heightForWidth(4000)) << "the warning wraps here";
+        }
+        EXPECT_GT(canvas.mapTo(&pane, canvas.pictureRect().topLeft()).y(), bannerBottom);
+        for (const PreviewGeometry::Corner corner : PreviewGeometry::corners) {
+            const std::optional<QRectF> target = canvas.handleTarget(corner);
+            ASSERT_TRUE(target);
+            const QRectF inPane = target->translated(canvas.mapTo(&pane, QPoint(0, 0)));
+            EXPECT_FALSE(inPane.intersects(QRectF(banner().geometry())))
+                << "a handle lies under the banner at " << window.width() << " × " << window.height();
+        }
+        EXPECT_EQ(pane.findChild<FitControl *>()->geometry().top(), bannerBottom + 1 + 12);
+    }
+}
+
 TEST_F(ContentViewTest, AcceptableDragHighlightsThePaneAndTheDropLoadsTheScreenshot) {
     registerBezel(iPhone15);
     open();
@@ -359,15 +389,13 @@ TEST_F(ContentViewTest, PasteKeysPasteTheClipboardIntoThePreview) {
     };
     for (const Case &c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {300, 500}},
                           Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {320, 520}}}) {
-        auto *data = new QMimeData;
-        data->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
-        QGuiApplication::clipboard()->setMimeData(data);
+        services.clipboard = std::make_unique<QMimeData>();
+        services.clipboard->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
         QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
         QTest::keyClick(view.get(), c.key, c.modifier);
         ASSERT_TRUE(loaded.wait()) << c.keys << " should hand the clipboard image to the model";
         EXPECT_EQ(model->screenshot()->size(), c.image) << c.keys;
     }
-    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ContentViewTest, ErrorAndImportReportsShowAsAlertsThatClearTheirMessage) {

@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: MIT
+#include "decoded_image_cache.h"
+
+#include "error.h"
+#include "file_system.h"
+#include "image_file.h"
+
+#include <QColorSpace>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace DecodedImageCache {
+
+namespace {
+
+// What makes a file the same file: a change to its contents moves its change time even when the
+// modification time is set back, and a replaced file has a new inode.
+struct Identity {
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+constexpr char magic[8] = {'S', 'h', 'o', 't', 'I', 'm', 'g', '1'};
+constexpr qsizetype pixelAlignment = 64;
+
+// The fixed part of an entry; the path's UTF-8 bytes and the colour table follow it, the pixels
+// start at pixelOffset. Written and read in this machine's byte order: an entry from another
+// machine fails its checksum or its key.
+struct Header {
+    char magic[8];
+    quint32 checksum; // CRC-32 of the header with this field zero, the path and the colour table
+    quint32 pathBytes;
+    Identity identity;
+    qint32 width;
+    qint32 height;
+    qint32 format;
+    qint32 colourSpace; // 0 none, 1 sRGB
+    qint64 bytesPerLine;
+    qint64 colourCount;
+    qint64 pixelOffset;
+    qint64 totalBytes;
+};
+static_assert(sizeof(Header) == 120 && std::has_unique_object_representations_v<Header>,
+              "no padding: the checksum covers every byte");
+
+std::optional<Identity> identityOf(const QByteArray &path) {
+    struct stat status;
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return Identity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
+                    qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
+                    qint64(status.st_ctim.tv_nsec), quint64(status.st_ino),
+                    quint64(status.st_dev)};
+}
+
+// One entry per file: a file that changes replaces its own entry instead of adding one.
+QString entryPath(const QString &folder, const QByteArray &path, const Identity &identity) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(path);
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&identity.device), sizeof identity.device));
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&identity.inode), sizeof identity.inode));
+    return folder + u'/' + QString::fromLatin1(hash.result().toHex()) + QStringLiteral(".image");
+}
+
+quint32 checksumOf(Header header, QByteArrayView path, QByteArrayView colours) {
+    header.checksum = 0;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(&header), sizeof header);
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(path.data()), uInt(path.size()));
+    if (!colours.isEmpty())
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(colours.data()), uInt(colours.size()));
+    return quint32(crc);
+}
+
+// Only colour spaces that come back exactly: none, and sRGB (which every consumer treats alike).
+std::optional<qint32> colourSpaceCode(const QColorSpace &space) {
+    if (!space.isValid())
+        return 0;
+    if (space == QColorSpace(QColorSpace::SRgb))
+        return 1;
+    return std::nullopt;
+}
+
+qint64 minimalBytesPerLine(int width, QImage::Format format) {
+    return (qint64(width) * QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8;
+}
+
+bool plausible(const Header &header, qint64 fileSize) {
+    if (header.format <= QImage::Format_Invalid || header.format >= QImage::NImageFormats ||
+        header.width < 1 || header.height < 1 || header.colourCount < 0 || header.colourCount > 256 ||
+        header.colourSpace < 0 || header.colourSpace > 1)
+        return false;
+    const auto format = QImage::Format(header.format);
+    const qint64 headerEnd = qint64(sizeof(Header)) + header.pathBytes + header.colourCount * 4;
+    return header.totalBytes == fileSize && header.pixelOffset >= headerEnd &&
+           header.pixelOffset % pixelAlignment == 0 &&
+           header.bytesPerLine >= minimalBytesPerLine(header.width, format) &&
+           header.bytesPerLine <= ImageFile::maxDecodedBytes &&
+           header.totalBytes - header.pixelOffset == header.bytesPerLine * header.height;
+}
+
+struct Mapping {
+    void *address;
+    size_t length;
+};
+
+void unmap(void *info) {
+    auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+// The entry's image when it is whole and belongs to this very file; nothing otherwise.
+std::optional<QImage> mapped(const QString &entry, const QByteArray &path, const Identity &identity) {
+    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status;
+    void *address = MAP_FAILED;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size >= qint64(sizeof(Header)))
+        address = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+    ::close(descriptor);
+    if (address == MAP_FAILED)
+        return std::nullopt;
+    auto *mapping = new Mapping{address, size_t(status.st_size)};
+    const auto *bytes = static_cast<const uchar *>(address);
+    Header header;
+    std::memcpy(&header, bytes, sizeof header);
+    const QByteArrayView storedPath(
+        reinterpret_cast<const char *>(bytes) + sizeof header,
+        std::min<qint64>(header.pathBytes, status.st_size - qint64(sizeof header)));
+    const bool matches = std::memcmp(header.magic, magic, sizeof magic) == 0 &&
+                         plausible(header, status.st_size) && header.identity == identity &&
+                         storedPath == path;
+    const QByteArrayView colours(reinterpret_cast<const char *>(bytes) + sizeof header + header.pathBytes,
+                                 matches ? header.colourCount * 4 : 0);
+    if (!matches || checksumOf(header, storedPath, colours) != header.checksum) {
+        unmap(mapping);
+        return std::nullopt;
+    }
+    QImage image(bytes + header.pixelOffset, header.width, header.height, header.bytesPerLine,
+                 QImage::Format(header.format), unmap, mapping);
+    if (image.isNull()) {
+        unmap(mapping);
+        return std::nullopt;
+    }
+    if (header.colourCount > 0) {
+        QList<QRgb> table(header.colourCount);
+        std::memcpy(table.data(), colours.data(), size_t(colours.size()));
+        image.setColorTable(table);
+    }
+    if (header.colourSpace == 1)
+        image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    ::utimensat(AT_FDCWD, QFile::encodeName(entry).constData(), nullptr, 0); // used now
+    return image;
+}
+
+// Removes the least recently used files until the folder holds at most limit bytes.
+void trim(const QString &folder, qint64 limit) {
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    for (const QFileInfo &file : files)
+        total += file.size();
+    for (const QFileInfo &file : files) {
+        if (total <= limit)
+            break;
+        if (QFile::remove(file.filePath()))
+            total -= file.size();
+    }
+}
+
+void store(const QString &folder, const QString &entry, const QByteArray &path, const Identity &identity,
+           const QImage &image, qint64 limit) {
+    const std::optional<qint32> colourSpace = colourSpaceCode(image.colorSpace());
+    const QList<QRgb> colours = image.colorTable();
+    if (!colourSpace || colours.size() > 256)
+        return;
+    Header header{};
+    std::memcpy(header.magic, magic, sizeof magic);
+    header.pathBytes = quint32(path.size());
+    header.identity = identity;
+    header.width = image.width();
+    header.height = image.height();
+    header.format = image.format();
+    header.colourSpace = *colourSpace;
+    header.bytesPerLine = image.bytesPerLine();
+    header.colourCount = colours.size();
+    const qint64 headerEnd = qint64(sizeof header) + path.size() + colours.size() * 4;
+    header.pixelOffset = (headerEnd + pixelAlignment - 1) / pixelAlignment * pixelAlignment;
+    header.totalBytes = header.pixelOffset + header.bytesPerLine * header.height;
+    if (header.totalBytes > limit)
+        return;
+    const QByteArrayView colourBytes(reinterpret_cast<const char *>(colours.constData()), colours.size() * 4);
+    header.checksum = checksumOf(header, path, colourBytes);
+
+    QByteArray bytes(header.totalBytes, '\0');
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, path.constData(), size_t(path.size()));
+    if (!colourBytes.isEmpty())
+        std::memcpy(bytes.data() + sizeof header + path.size(), colourBytes.data(),
+                    size_t(colourBytes.size()));
+    std::memcpy(bytes.data() + header.pixelOffset, image.constBits(),
+                size_t(header.bytesPerLine * header.height));
+    try {
+        FileSystem::makeFolder(folder);
+        FileSystem::writeAtomicallyUnsynced(entry, bytes);
+        trim(folder, limit);
+    } catch (const Error &) {
+        // An unwritable cache only means decoding again next time.
+    }
+}
+
+} // namespace
+
+QString defaultFolder() {
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/shotmount/decoded");
+}
+
+QImage load(const QString &path, const QString &folder, qint64 limit) {
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const std::optional<Identity> before = identityOf(absolute);
+    if (!before)
+        return ImageFile::load(path);
+    const QString entry = entryPath(folder, absolute, *before);
+    if (std::optional<QImage> image = mapped(entry, absolute, *before))
+        return *image;
+    const QImage image = ImageFile::load(path);
+    // A file that changed while it was decoded is not kept under either state.
+    if (identityOf(absolute) == before)
+        store(folder, entry, absolute, *before, image, limit);
+    return image;
+}
+
+} // namespace DecodedImageCache

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// How many threads the parallel parts of the program (the PNG encoder, the folder import) may keep
+// busy: the processors the process may run on, cut down to a container's CPU quota, so that a job
+// limited to 2 CPUs on a 64-core host does not start 64 threads that the quota then throttles.
+namespace ThreadBudget {
+
+// The budget of this process, worked out once: at least 1.
+int threads();
+
+// The CPUs a cgroup quota allows this process, from the cgroup v2 "cpu.max" files (and the v1
+// "cpu.cfs_quota_us" files) of its cgroup and every cgroup above it; nothing when none is set.
+// mountInfo and cgroups are the contents of /proc/self/mountinfo and /proc/self/cgroup.
+std::optional<double> cpuQuota(const QByteArray &mountInfo, const QByteArray &cgroups);
+
+// The CPUs one "cpu.max" file allows ("200000 100000" is 2); nothing for "max" or an unreadable
+// line.
+std::optional<double> parseCpuMax(const QByteArray &contents);
+
+// The thread count for that many usable processors under that quota, rounded up: at least 1.
+int threadsFor(int processors, std::optional<double> quota);
+
+} // namespace ThreadBudget

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "thread_budget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ThreadBudget, ReadsCpuMaxLines) {
+    const struct {
+        QByteArray contents;
+        std::optional<double> expected;
+    } cases[] = {
+        {"200000 100000\n", 2.0},
+        {"150000 100000", 1.5},
+        {"50000 100000\n", 0.5},
+        {"max 100000\n", std::nullopt},
+        {"", std::nullopt},
+        {"200000\n", std::nullopt},
+        {"abc 100000\n", std::nullopt},
+        {"200000 0\n", std::nullopt},
+        {"-1 100000\n", std::nullopt},
+        {"200000 100000 7\n", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ThreadBudget::parseCpuMax(c.contents), c.expected) << c.contents.toStdString();
+}
+
+TEST(ThreadBudget, QuotaRoundsUpAndNeverExceedsTheProcessors) {
+    EXPECT_EQ(ThreadBudget::threadsFor(64, 2.0), 2);
+    EXPECT_EQ(ThreadBudget::threadsFor(64, 1.5), 2);
+    EXPECT_EQ(ThreadBudget::threadsFor(64, 0.2), 1);
+    EXPECT_EQ(ThreadBudget::threadsFor(4, 8.0), 4);
+    EXPECT_EQ(ThreadBudget::threadsFor(15, std::nullopt), 15);
+    EXPECT_EQ(ThreadBudget::threadsFor(0, std::nullopt), 1);
+}
+
+// A cgroup file system laid out in a temporary folder, and the mountinfo line that mounts it.
+class ThreadBudgetCgroups : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString mountPoint(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void write(const QString &path, const QByteArray &contents) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    QByteArray mountLine(const QString &point, const QByteArray &type, const QByteArray &options,
+                         const QByteArray &root = "/") const {
+        return "35 24 0:30 " + root + ' ' + QFile::encodeName(point) + " rw,nosuid - " + type + ' ' + type +
+               ' ' + options + '\n';
+    }
+};
+
+TEST_F(ThreadBudgetCgroups, UnifiedHierarchyTakesTheSmallestQuotaOnThePath) {
+    const QString root = mountPoint("unified");
+    write(root + QStringLiteral("/cpu.max"), "max 100000\n");
+    write(root + QStringLiteral("/ci/cpu.max"), "400000 100000\n");
+    write(root + QStringLiteral("/ci/job/cpu.max"), "max 100000\n");
+    write(root + QStringLiteral("/ci/job/step/cpu.max"), "300000 100000\n");
+    const QByteArray mounts = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + mountLine(root, "cgroup2", "rw");
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "0::/ci/job/step\n"), 3.0);
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "0::/ci/job\n"), 4.0);
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "0::/\n"), std::nullopt);
+    // No line for the unified hierarchy: nothing to read.
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "4:cpu,cpuacct:/ci\n"), std::nullopt);
+}
+
+TEST_F(ThreadBudgetCgroups, ContainerSeesItsOwnCgroupAtTheMountPoint) {
+    const QString root = mountPoint("unified");
+    write(root + QStringLiteral("/cpu.max"), "200000 100000\n");
+    EXPECT_EQ(ThreadBudget::cpuQuota(mountLine(root, "cgroup2", "rw"), "0::/\n"), 2.0);
+    // A mount of part of the hierarchy: the cgroup path is given from the real root.
+    write(root + QStringLiteral("/build/cpu.max"), "100000 100000\n");
+    const QByteArray partial = mountLine(root, "cgroup2", "rw", "/docker/abc");
+    EXPECT_EQ(ThreadBudget::cpuQuota(partial, "0::/docker/abc/build\n"), 1.0);
+    EXPECT_EQ(ThreadBudget::cpuQuota(partial, "0::/docker/abc\n"), 2.0);
+    EXPECT_EQ(ThreadBudget::cpuQuota(partial, "0::/elsewhere\n"), std::nullopt);
+    EXPECT_EQ(ThreadBudget::cpuQuota(partial, "0::/docker/abc/../../x\n"), std::nullopt);
+}
+
+TEST_F(ThreadBudgetCgroups, VersionOneCpuControllerQuota) {
+    const QString cpu = mountPoint("cpu,cpuacct");
+    write(cpu + QStringLiteral("/cpu.cfs_quota_us"), "-1\n");
+    write(cpu + QStringLiteral("/cpu.cfs_period_us"), "100000\n");
+    write(cpu + QStringLiteral("/runner/cpu.cfs_quota_us"), "250000\n");
+    write(cpu + QStringLiteral("/runner/cpu.cfs_period_us"), "100000\n");
+    const QString memory = mountPoint("memory");
+    write(memory + QStringLiteral("/runner/cpu.cfs_quota_us"), "100000\n");
+    write(memory + QStringLiteral("/runner/cpu.cfs_period_us"), "100000\n");
+    const QByteArray mounts =
+        mountLine(cpu, "cgroup", "rw,cpu,cpuacct") + mountLine(memory, "cgroup", "rw,memory");
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "5:memory:/runner\n4:cpu,cpuacct:/runner\n0::/\n"), 2.5);
+    EXPECT_EQ(ThreadBudget::threadsFor(16, ThreadBudget::cpuQuota(mounts, "4:cpu,cpuacct:/runner\n")), 3);
+    EXPECT_EQ(ThreadBudget::cpuQuota(mounts, "4:cpu,cpuacct:/\n"), std::nullopt);
+}
+
+TEST_F(ThreadBudgetCgroups, EscapedMountPointsAndMissingFiles) {
+    const QString root = mountPoint("with space");
+    write(root + QStringLiteral("/cpu.max"), "100000 50000\n");
+    QByteArray escaped = QFile::encodeName(root);
+    escaped.replace(' ', "\\040");
+    const QByteArray line = "35 24 0:30 / " + escaped + " rw - cgroup2 cgroup2 rw\n";
+    EXPECT_EQ(ThreadBudget::cpuQuota(line, "0::/\n"), 2.0);
+    EXPECT_EQ(ThreadBudget::cpuQuota(mountLine(mountPoint("absent"), "cgroup2", "rw"), "0::/a/b\n"),
+              std::nullopt);
+    EXPECT_EQ(ThreadBudget::cpuQuota("garbage\n\n- -\n", "0::/\n"), std::nullopt);
+}
+
+TEST(ThreadBudget, ThisProcessHasAtLeastOneThread) {
+    EXPECT_GE(ThreadBudget::threads(), 1);
+}
+
+} // namespace
