@@ -31,8 +31,7 @@ const Entry corpus[] = {
 };
 
 QString corpusPath(const char *file) {
-    return QDir(QStringLiteral(SHOTMOUNT_SOURCE_DIR "/tests/corpus/images"))
-        .filePath(QString::fromLatin1(file));
+    return QDir(QStringLiteral(SHOTMOUNT_CORPUS_DIR "/images")).filePath(QString::fromLatin1(file));
 }
 
 bool refused(const std::function<void()> &load) {
