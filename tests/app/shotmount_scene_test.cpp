@@ -48,42 +48,44 @@ TEST(ShotmountScene, ASettingsFileThatIsAPipeIsLeftAloneAndTheUserIsTold) {
     EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
     QFile::remove(file);
-    QStringList contextMenuTexts() {
-        QLineEdit field;
-        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
-        QStringList texts;
-        for (const QAction *action : menu->actions())
-            if (!action->isSeparator())
-                texts.append(action->text().section(u'\t', 0, 0));
-        return texts;
-    }
+}
 
-    QStringList standardButtonTexts() {
-        QMessageBox box;
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
-        QStringList texts;
-        for (const QAbstractButton *button : box.buttons())
-            texts.append(button->text());
-        texts.sort();
-        return texts;
-    }
+QStringList contextMenuTexts() {
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts.append(action->text().section(u'\t', 0, 0));
+    return texts;
+}
 
-    TEST(ShotmountSceneDesktop, QtsOwnMenusAndButtonsSpeakJapaneseWhileTheSceneLives) {
-        ASSERT_FALSE(standardButtonTexts().contains(QStringLiteral("キャンセル"))) << "before the scene";
-        {
-            const Shotmount scene;
-            EXPECT_EQ(contextMenuTexts(),
-                      QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
-                                   QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
-                                   QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
-                                   QStringLiteral("すべてを選択")}))
-                << "a text field's context menu";
-            EXPECT_EQ(standardButtonTexts(), QStringList({QStringLiteral("OK"), QStringLiteral("キャンセル"),
-                                                          QStringLiteral("保存")}))
-                << "a message box's standard buttons";
-        }
-        EXPECT_TRUE(standardButtonTexts().contains(QStringLiteral("Cancel")))
-            << "the catalogue goes with the scene";
+QStringList standardButtonTexts() {
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
+    QStringList texts;
+    for (const QAbstractButton *button : box.buttons())
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+TEST(ShotmountSceneDesktop, QtsOwnMenusAndButtonsSpeakJapaneseWhileTheSceneLives) {
+    ASSERT_FALSE(standardButtonTexts().contains(QStringLiteral("キャンセル"))) << "before the scene";
+    {
+        const Shotmount scene;
+        EXPECT_EQ(contextMenuTexts(),
+                  QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
+                               QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                               QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+                               QStringLiteral("すべてを選択")}))
+            << "a text field's context menu";
+        EXPECT_EQ(standardButtonTexts(),
+                  QStringList({QStringLiteral("OK"), QStringLiteral("キャンセル"), QStringLiteral("保存")}))
+            << "a message box's standard buttons";
     }
+    EXPECT_TRUE(standardButtonTexts().contains(QStringLiteral("Cancel")))
+        << "the catalogue goes with the scene";
+}
 
 } // namespace

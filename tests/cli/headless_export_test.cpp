@@ -402,7 +402,7 @@ TEST_F(HeadlessExportTest, ReadsAScreenshotFromANamedPipe) {
 // Each record of the corpus claims sizes its 60 × 100 image does not have; the export stops at the
 // image, with the loader's own text, before any canvas is made.
 TEST_F(HeadlessExportTest, ABezelRecordThatDisagreesWithItsImageFailsTheExport) {
-    const QDir corpus(QStringLiteral(SHOTMOUNT_SOURCE_DIR "/tests/corpus/sidecars"));
+    const QDir corpus(QStringLiteral(SHOTMOUNT_CORPUS_DIR "/sidecars"));
     const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(sidecars.isEmpty());
     library.ensureDirectories();

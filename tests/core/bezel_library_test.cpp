@@ -576,7 +576,7 @@ TEST_F(BezelLibraryTest, AnUpdateNeverReplacesASidecarThatIsNotARegularFile) {
 // An edited sidecar claiming 30000 × 30000 for a phone PNG made one export take 5.3 GB: a record's
 // sizes set the canvas. Each file of the corpus disagrees with its 60 × 100 image in another way.
 TEST_F(BezelLibraryTest, ARecordWhoseSizesDisagreeWithItsImageIsRefusedWhenTheImageLoads) {
-    const QDir corpus(QStringLiteral(SHOTMOUNT_SOURCE_DIR "/tests/corpus/sidecars"));
+    const QDir corpus(QStringLiteral(SHOTMOUNT_CORPUS_DIR "/sidecars"));
     const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     ASSERT_GE(sidecars.size(), 7);
     library.ensureDirectories();
