@@ -7,6 +7,7 @@
 #include "window/qt_ui_services.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr QSize preferredWindowSize(1240, 820);
+// Room for the frame the window manager draws around the window (title bar, borders), which is
+// unknown until the window is shown.
+constexpr QSize frameAllowance(16, 48);
 const QString applicationID = QStringLiteral(SHOTMOUNT_APP_ID);
 constexpr int iconSizes[] = {SHOTMOUNT_ICON_SIZES};
 
@@ -86,15 +90,31 @@ ContentView &Shotmount::openWindow() {
         QApplication::setWindowIcon(applicationIcon());
         window_ = std::make_unique<ContentView>(model());
         services_->setWindow(window_.get());
-        QSize size = preferredWindowSize;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableSize()).expandedTo(window_->minimumSize());
-        window_->resize(size);
+        // Desktops open a new window on the screen with the pointer.
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            window_->setScreen(screen);
+            window_->setGeometry(firstWindowGeometry(screen->availableGeometry(), window_->minimumSize()));
+        } else {
+            window_->resize(preferredWindowSize);
+        }
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
     return *window_;
+}
+
+QRect Shotmount::firstWindowGeometry(const QRect &available, QSize minimum) {
+    const QSize room = available.size() - frameAllowance;
+    QRect geometry(QPoint(), preferredWindowSize.boundedTo(room).expandedTo(minimum));
+    geometry.moveCenter(available.center());
+    // A window larger than the screen keeps its title bar on it.
+    geometry.moveTop(std::max(geometry.top(), available.top() + frameAllowance.height() / 2));
+    geometry.moveLeft(std::max(geometry.left(), available.left()));
+    return geometry;
 }
 
 int Shotmount::run() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 class AppModel;
@@ -26,6 +28,9 @@ public:
 
     // Opens the window and runs the event loop until it closes; needs a QApplication.
     static int run();
+    // Where the first window opens in a screen's free area: at its preferred size where that fits
+    // with the window frame, else smaller but never below minimum, and centred.
+    static QRect firstWindowGeometry(const QRect &available, QSize minimum);
 
 private:
     std::unique_ptr<QTemporaryDir> scratchSettings_;

@@ -66,8 +66,22 @@ void ModelList::rebuildRows() {
             row->show();
             rows_.append(row);
         }
+        placeRowsInTabOrder();
     }
     showSelection();
+}
+
+// New widgets join the end of the window's Tab order; the rows belong just before the add button.
+// Qt only moves a widget to after another, so they are put after the add button and the add button
+// then after the last of them.
+void ModelList::placeRowsInTabOrder() {
+    QWidget *previous = addButton_;
+    for (ModelRow *row : rows_) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    if (previous != addButton_)
+        QWidget::setTabOrder(previous, addButton_);
 }
 
 void ModelList::showSelection() {

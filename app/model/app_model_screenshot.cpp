@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QSettings>
 #include <QUrl>
 
 namespace {
 
 const QString pastedName = QStringLiteral("Pasted");
+// The folder 開く last took a screenshot from, in the settings store beside the export folder.
+const QString lastScreenshotDirectoryKey = QStringLiteral("lastScreenshotDirectory");
 
 // The first file among urls; other URLs are never fetched.
 std::optional<QString> firstFile(const QList<QUrl> &urls) {
@@ -109,8 +112,13 @@ void AppModel::loadScreenshot(const QByteArray &data, const QString &name) {
 
 void AppModel::chooseScreenshot() {
     guarded({}, [&] {
-        if (const std::optional<QString> path = services_.chooseScreenshotFile())
-            loadScreenshot(*path);
+        const std::optional<QString> path =
+            services_.chooseScreenshotFile(textSetting(lastScreenshotDirectoryKey));
+        if (!path)
+            return;
+        // Remembered before loading, so a file that cannot be read still reopens in its folder.
+        settingsStore_.setValue(lastScreenshotDirectoryKey, QFileInfo(*path).absolutePath());
+        loadScreenshot(*path);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "model/app_model.h"
 #include "model/model_observation.h"
 #include "widgets/checkerboard.h"
+#include "widgets/focus_ring.h"
 #include "widgets/window_style.h"
 
 #include <QLineF>
@@ -46,6 +47,7 @@ PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     // A click on the picture takes the focus, so a number being typed in the inspector is committed.
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("プレビュー"));
     observe(model_,
             {&AppModel::previewChanged, &AppModel::cropChanged, &AppModel::screenshotChanged,
              &AppModel::selectedBezelFileChanged, &AppModel::turnedToChanged, &AppModel::bezelsChanged,
@@ -116,6 +118,8 @@ void PreviewCanvas::paintEvent(QPaintEvent *) {
     paintPicture(painter, picture);
     if (const std::optional<QRectF> selection = selectionRect())
         paintSelection(painter, *selection);
+    if (hasFocus())
+        FocusRing::paint(painter, rect(), 8, palette());
 }
 
 const QImage &PreviewCanvas::shownPicture() {
@@ -158,6 +162,16 @@ void PreviewCanvas::paintSelection(QPainter &painter, const QRectF &selection) c
         painter.fillRect(handle, Qt::white);
         strokeInside(painter, handle, QPen(accent, frameLineWidth));
     }
+}
+
+void PreviewCanvas::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PreviewCanvas::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PreviewCanvas::mousePressEvent(QMouseEvent *event) {

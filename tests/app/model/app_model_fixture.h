@@ -27,7 +27,11 @@ public:
     QStringList bezelMessages;
     QList<ExportPanel> exportPanels;
 
-    std::optional<QString> chooseScreenshotFile() override { return screenshotChoice; }
+    QList<std::optional<QString>> screenshotPanels; // the start folder of each open panel
+    std::optional<QString> chooseScreenshotFile(const std::optional<QString> &startDirectory) override {
+        screenshotPanels.append(startDirectory);
+        return screenshotChoice;
+    }
     QStringList chooseBezelFilesOrFolders(const QString &message) override;
     std::optional<QString> chooseExportFile(const QString &fileName,
                                             const std::optional<QString> &startDirectory) override;

@@ -152,7 +152,8 @@ TEST_F(ContentViewTest, EmptyStateStaysCentredWhenItsTextChanges) {
 TEST_F(ContentViewTest, ToolbarCarriesTheLabelsTooltipsAndShortcut) {
     open();
     EXPECT_EQ(action("openAction").text(), QStringLiteral("開く"));
-    EXPECT_EQ(action("openAction").toolTip(), QStringLiteral("スクリーンショットを選択"));
+    EXPECT_EQ(action("openAction").toolTip(), QStringLiteral("スクリーンショットを選択 (Ctrl+O)"));
+    EXPECT_EQ(action("openAction").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(action("pasteAction").text(), QStringLiteral("ペースト"));
     EXPECT_EQ(action("pasteAction").toolTip(), QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
     EXPECT_EQ(action("rotateLeftAction").text(), QStringLiteral("左回転"));
