@@ -30,8 +30,8 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 
-// Throws unless the path is free or a regular file: what writeAtomically checks first, for
-// callers that would rather know before doing the work of making the contents.
+// Throws when the path names something that is not a regular file: what writeAtomically refuses
+// first, for callers that would rather know before doing the work of making the contents.
 void requireReplaceable(const QString &path);
 
 // Creates the folder with every missing parent; no error when it exists.
