@@ -5,6 +5,7 @@
 #include "jpeg_decoder.h"
 #include "jpeg_markers.h"
 #include "png_chunks.h"
+#include "png_decoder.h"
 #include "png_encoder.h"
 #include "smooth_scaling.h"
 
@@ -138,8 +139,11 @@ std::optional<QImage> decoded(QIODevice &device, bool upright) {
     const std::optional<QByteArray> bytes = readChecked(device, kind, layout);
     if (!bytes)
         return std::nullopt;
-    if (kind == Kind::png)
+    if (kind == Kind::png) {
+        if (std::optional<QImage> image = PngDecoder::decode(*bytes, layout))
+            return image;
         return readWithQt(*bytes);
+    }
     const std::optional<QImage> image = JpegDecoder::decode(*bytes);
     if (!image || !upright)
         return image;
