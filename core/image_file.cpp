@@ -39,7 +39,7 @@ bool withinLimit(QImageReader &reader) {
     const QSize size = reader.size();
     if (!size.isValid())
         return true;
-    return qint64(size.width()) * qint64(size.height()) * 4 <= maxDecodedBytes;
+    return qint64(size.width()) * qint64(size.height()) <= maxDecodedBytes / 4;
 }
 
 // Appends the next block of the device to bytes; false when nothing more came.
