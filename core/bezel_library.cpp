@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -96,12 +97,6 @@ bool containsBezel(const QList<Bezel> &bezels, const std::optional<QString> &mod
     });
 }
 
-void sortLocalized(QStringList &paths) {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
-        return Text::localizedStandardCompare(a, b) < 0;
-    });
-}
-
 } // namespace
 
 BezelLibraryError::BezelLibraryError(Case errorCase) : CaseError(errorCase, describe(errorCase)) {}
@@ -136,19 +131,25 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
 
 QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
-    QList<Bezel> bezels;
-    for (const QString &entry : FileSystem::folderEntries(bezelsDirectory())) {
-        if (extensionOf(entry).toLower() != QLatin1String("json"))
+    // The listing says which images are there, so a sidecar costs no call of its own to check.
+    QSet<QString> files;
+    QStringList sidecars;
+    for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(bezelsDirectory())) {
+        if (!entry.isRegularFile)
             continue;
-        // A damaged or orphaned sidecar hides only its own bezel.
-        const std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + entry);
-        if (bezel && isPlainFileName(bezel->bezelFile) && QFileInfo::exists(imageURL(*bezel)))
-            bezels.append(*bezel);
+        files.insert(entry.name);
+        if (extensionOf(entry.name).toLower() == QLatin1String("json"))
+            sidecars.append(entry.name);
     }
-    std::stable_sort(bezels.begin(), bezels.end(), [](const Bezel &a, const Bezel &b) {
-        return Text::localizedStandardCompare(BezelNaming::officialName(a.modelName()),
-                                              BezelNaming::officialName(b.modelName())) < 0;
-    });
+    QList<Bezel> bezels;
+    for (const QString &sidecar : sidecars) {
+        // A damaged or orphaned sidecar hides only its own bezel.
+        std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + sidecar);
+        if (bezel && isPlainFileName(bezel->bezelFile) && files.contains(bezel->bezelFile))
+            bezels.append(std::move(*bezel));
+    }
+    Text::sortLocalized(bezels,
+                        [](const Bezel &bezel) { return BezelNaming::officialName(bezel.modelName()); });
     return bezels;
 }
 
@@ -189,7 +190,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     } catch (const Error &) {
         // Without a readable library nothing counts as a duplicate; the adds report the fault.
     }
-    sortLocalized(pngs);
+    Text::sortLocalized(pngs, [](const QString &path) { return path; });
     qint64 done = 0;
     for (const QString &path : pngs) {
         const QString fileName = lastComponent(path);

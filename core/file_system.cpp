@@ -53,14 +53,24 @@ void makeFolder(const QString &path) {
 // A failure part way through the listing is reported like one at its start, as a FileError,
 // never as the standard library's own exception.
 QStringList folderEntries(const QString &folder) {
-    std::error_code code;
     QStringList names;
+    for (const FolderEntry &entry : folderListing(folder))
+        names.append(entry.name);
+    return names;
+}
+
+QList<FolderEntry> folderListing(const QString &folder) {
+    std::error_code code;
+    QList<FolderEntry> entries;
     for (std::filesystem::directory_iterator entry(nativePath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
-        names.append(QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())));
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+        std::error_code typeCode; // an entry gone since the listing is simply no regular file
+        entries.append({QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())),
+                        entry->is_regular_file(typeCode)});
+    }
     if (code)
         throw systemError(code);
-    return names;
+    return entries;
 }
 
 bool canOpenFolder(const QString &folder) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,14 @@ void makeFolder(const QString &path);
 
 // The names of every entry of the folder, hidden ones included, in no particular order.
 QStringList folderEntries(const QString &folder);
+
+// An entry of a folder listing, and whether it is a regular file or a symbolic link to one, as the
+// listing itself mostly tells without a call per entry.
+struct FolderEntry {
+    QString name;
+    bool isRegularFile = false;
+};
+QList<FolderEntry> folderListing(const QString &folder);
 
 bool canOpenFolder(const QString &folder);
 

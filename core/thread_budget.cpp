@@ -5,7 +5,12 @@
 #include <QList>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace ThreadBudget {
 
@@ -127,6 +132,38 @@ int threads() {
         return threadsFor(QThread::idealThreadCount(), quota);
     }();
     return budget;
+}
+
+void runOnThreads(int count, const std::function<void()> &body) {
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < count; ++t)
+            helpers.emplace_back(body);
+    } catch (const std::exception &) {
+        // Fewer threads than hoped: the ones running share out the work.
+    }
+    body();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+void forEachIndex(qsizetype count, qsizetype minimumPerThread, const std::function<void(qsizetype)> &work) {
+    std::atomic<qsizetype> next{0};
+    std::exception_ptr failure;
+    std::once_flag failed;
+    const qsizetype useful = count / std::max<qsizetype>(1, minimumPerThread);
+    runOnThreads(int(std::clamp<qsizetype>(useful, 1, threads())), [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                std::call_once(failed, [&] { failure = std::current_exception(); });
+                next = count; // hand out nothing more
+            }
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::optional<double> cpuQuota(const QByteArray &mountInfo, const QByteArray &cgroups) {

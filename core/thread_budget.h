@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // How many threads the parallel parts of the program (the PNG encoder, the folder import) may keep
@@ -12,6 +13,15 @@ namespace ThreadBudget {
 
 // The budget of this process, worked out once: at least 1.
 int threads();
+
+// Runs body on up to count threads, the caller's included, and returns once all have returned.
+// When the system gives fewer threads, the ones running share out the work. body must not throw.
+void runOnThreads(int count, const std::function<void()> &body);
+
+// Calls work(i) for every i in [0, count) on the budget's threads, at least minimumPerThread calls
+// to a thread so that starting one pays; returns once all are done. The first exception work
+// throws stops the handing out of further calls and is rethrown here.
+void forEachIndex(qsizetype count, qsizetype minimumPerThread, const std::function<void(qsizetype)> &work);
 
 // The CPUs a cgroup quota allows this process, from the cgroup v2 "cpu.max" files (and the v1
 // "cpu.cfs_quota_us" files) of its cgroup and every cgroup above it; nothing when none is set.
