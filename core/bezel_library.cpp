@@ -6,15 +6,22 @@
 #include "file_system.h"
 #include "image_file.h"
 #include "text.h"
+#include "thread_budget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -96,6 +103,37 @@ bool containsBezel(const QList<Bezel> &bezels, const std::optional<QString> &mod
         return sameKind(bezel, model, color, variant) && bezel.orientation == orientation;
     });
 }
+
+// Images decoded ahead of an import at once take at most this much memory (one always may).
+constexpr qint64 maxAnalysisBytes = qint64(1) << 30;
+
+// The memory decoding and detecting a file takes: its pixels and the detector's mask, from the
+// size its header states.
+qint64 analysisBytes(const QString &path) {
+    const QSize size = QImageReader(path).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * 5 : 0;
+}
+
+// Size and modification time to the nanosecond: a file read twice is the same file while they hold.
+using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+std::optional<Stamp> stampOf(const QString &path) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, timeError);
+    if (sizeError || timeError)
+        return std::nullopt;
+    return Stamp{size, time};
+}
+
+// One file of an import as worked out ahead: what its names say and, unless they already make it a
+// duplicate, its size and screen area (or why they cannot be had) and the file's stamp then.
+struct LookedAhead {
+    BezelMeta meta;
+    std::optional<Stamp> stamp;
+    std::optional<std::pair<QSize, Aperture>> measured;
+    std::exception_ptr failure;
+};
 
 } // namespace
 
@@ -191,23 +229,55 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         // Without a readable library nothing counts as a duplicate; the adds report the fault.
     }
     Text::sortLocalized(pngs, [](const QString &path) { return path; });
-    qint64 done = 0;
-    for (const QString &path : pngs) {
-        const QString fileName = lastComponent(path);
-        const BezelMeta meta = BezelNaming::parse(fileName, modelFolderName(path));
+    // Decoding and screen detection, most of an import's time, run ahead on the budget's threads;
+    // the rest (names, copies, duplicate checks, sidecars, progress) goes file by file in order,
+    // so the result is the one a single thread gives.
+    std::vector<LookedAhead> ahead(size_t(pngs.size()));
+    const QList<Bezel> before = existing;
+    const auto lookAhead = [&](qsizetype i) {
+        LookedAhead &looked = ahead[size_t(i)];
+        const QString &path = pngs[i];
+        looked.meta = BezelNaming::parse(lastComponent(path), modelFolderName(path));
+        const BezelMeta &meta = looked.meta;
+        if (meta.orientation &&
+            containsBezel(before, meta.model, meta.color, meta.variant, *meta.orientation))
+            return; // skipped by its name, never read
+        looked.stamp = stampOf(path);
         try {
-            if (const std::optional<Bezel> bezel = addDetecting(path, meta, existing)) {
-                result.added.append(*bezel);
-                existing.append(*bezel);
-            } else {
-                ++result.skippedDuplicates;
-            }
-        } catch (const Error &error) {
-            result.failed.append(fileName + QStringLiteral(": ") + error.description());
+            const Analysis analysis = analyze(path);
+            looked.measured = {analysis.size, analysis.aperture};
+        } catch (...) {
+            looked.failure = std::current_exception();
         }
-        if (progress)
-            progress(++done, pngs.size());
-    }
+    };
+    qint64 done = 0;
+    ThreadBudget::inOrder(
+        pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
+        [&](qsizetype i) {
+            const QString &path = pngs[i];
+            const LookedAhead &looked = ahead[size_t(i)];
+            // What was worked out ahead stands for the copy only while the source is unchanged.
+            const AnalysisOf analysisOf = [&](const QString &copied) -> Analysis {
+                if (!looked.stamp || stampOf(path) != looked.stamp)
+                    return analyze(copied);
+                if (looked.failure)
+                    std::rethrow_exception(looked.failure);
+                return {looked.measured->first, looked.measured->second};
+            };
+            try {
+                if (const std::optional<Bezel> bezel =
+                        addDetecting(path, looked.meta, existing, analysisOf)) {
+                    result.added.append(*bezel);
+                    existing.append(*bezel);
+                } else {
+                    ++result.skippedDuplicates;
+                }
+            } catch (const Error &error) {
+                result.failed.append(lastComponent(path) + QStringLiteral(": ") + error.description());
+            }
+            if (progress)
+                progress(++done, pngs.size());
+        });
     return result;
 }
 
@@ -294,25 +364,30 @@ QString BezelLibrary::uniqueFileName(const QString &fileName) const {
     return candidate;
 }
 
+BezelLibrary::Analysis BezelLibrary::analyze(const QString &path) {
+    const QImage image = ImageFile::load(path);
+    return {image.size(), BezelDetector::detect(image)};
+}
+
 Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
-                                   const std::optional<BezelMeta> &meta) const {
-    const QImage image = ImageFile::load(bezelsDirectory() + QLatin1Char('/') + fileName);
-    const Aperture aperture = BezelDetector::detect(image);
+                                   const std::optional<BezelMeta> &meta, const AnalysisOf &analysisOf) const {
+    const Analysis analysis = analysisOf(bezelsDirectory() + QLatin1Char('/') + fileName);
     const QString displayName = name ? *name : meta && meta->model ? *meta->model : defaultName(fileName);
     const Bezel bezel =
-        Bezel::make(displayName, fileName, image.size(), aperture, meta.value_or(BezelMeta{}));
+        Bezel::make(displayName, fileName, analysis.size, analysis.aperture, meta.value_or(BezelMeta{}));
     bezel.write(jsonURL(bezel));
     return bezel;
 }
 
 Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
-                                    const std::optional<BezelMeta> &meta) const {
+                                    const std::optional<BezelMeta> &meta,
+                                    const AnalysisOf &analysisOf) const {
     ensureDirectories();
     const QString fileName = uniqueFileName(lastComponent(pngPath));
     const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
     FileSystem::copyFile(pngPath, copied);
     try {
-        return registerCopied(fileName, name, meta);
+        return registerCopied(fileName, name, meta, analysisOf);
     } catch (...) {
         FileSystem::removeQuietly(copied);
         throw;
@@ -320,10 +395,11 @@ Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<
 }
 
 std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                                const QList<Bezel> &existing) const {
+                                                const QList<Bezel> &existing,
+                                                const AnalysisOf &analysisOf) const {
     if (meta.orientation && containsBezel(existing, meta.model, meta.color, meta.variant, *meta.orientation))
         return std::nullopt;
-    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta);
+    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta, analysisOf);
     if (bezel.orientation)
         return bezel;
 

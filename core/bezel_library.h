@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,17 +64,28 @@ public:
     QString uniqueFileName(const QString &fileName) const;
 
 private:
+    // What registering takes from a file's pixels: its size and its detected screen area.
+    struct Analysis {
+        QSize size;
+        Aperture aperture;
+    };
+    // The analysis of a copied file, given its path in the bezel folder; throws what decoding or
+    // detection throws. An import works it out ahead, on other threads.
+    using AnalysisOf = std::function<Analysis(const QString &copied)>;
+    static Analysis analyze(const QString &path);
+
     // Registers a file already copied into the bezel folder: detects its screen area and writes
     // its sidecar.
     Bezel registerCopied(const QString &fileName, const std::optional<QString> &name,
-                         const std::optional<BezelMeta> &meta) const;
+                         const std::optional<BezelMeta> &meta, const AnalysisOf &analysisOf = analyze) const;
     // Copies the PNG in under a free name and registers it; a failed registration removes the
     // copy again, so a failed add leaves no image behind.
     Bezel copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
-                          const std::optional<BezelMeta> &meta) const;
+                          const std::optional<BezelMeta> &meta, const AnalysisOf &analysisOf = analyze) const;
     // One file of an import: nothing when the library already holds an equal bezel.
     std::optional<Bezel> addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                      const QList<Bezel> &existing) const;
+                                      const QList<Bezel> &existing,
+                                      const AnalysisOf &analysisOf = analyze) const;
     void installShipped(const QString &folder, const QString &entry) const;
 
     QString appDirectory_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -147,23 +148,67 @@ void runOnThreads(int count, const std::function<void()> &body) {
         helper.join();
 }
 
-void forEachIndex(qsizetype count, qsizetype minimumPerThread, const std::function<void(qsizetype)> &work) {
-    std::atomic<qsizetype> next{0};
-    std::exception_ptr failure;
-    std::once_flag failed;
-    const qsizetype useful = count / std::max<qsizetype>(1, minimumPerThread);
-    runOnThreads(int(std::clamp<qsizetype>(useful, 1, threads())), [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            try {
-                work(i);
-            } catch (...) {
-                std::call_once(failed, [&] { failure = std::current_exception(); });
-                next = count; // hand out nothing more
-            }
+void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,
+             const std::function<void(qsizetype)> &produce, const std::function<void(qsizetype)> &consume) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<bool> ready(size_t(count), false);
+    qsizetype next = 0;
+    qint64 inFlight = 0;
+    bool stop = false;
+    // Items are taken in order, so whatever the caller waits for is in flight or free to start.
+    const auto producer = [&] {
+        for (;;) {
+            std::unique_lock lock(mutex);
+            if (stop || next >= count)
+                return;
+            const qsizetype i = next++;
+            lock.unlock();
+            const qint64 weight = std::max<qint64>(0, cost(i));
+            lock.lock();
+            changed.wait(lock, [&] { return stop || inFlight == 0 || inFlight + weight <= maxCost; });
+            if (stop)
+                return;
+            inFlight += weight;
+            lock.unlock();
+            produce(i);
+            lock.lock();
+            inFlight -= weight;
+            ready[size_t(i)] = true;
+            changed.notify_all();
         }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
+    };
+    std::vector<std::thread> producers;
+    try {
+        for (int t = int(std::min<qsizetype>(count, threads())); t > 0; --t)
+            producers.emplace_back(producer);
+    } catch (const std::exception &) {
+        // Fewer threads than hoped; without any the caller produces each item itself below.
+    }
+    const auto finish = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread &thread : producers)
+            thread.join();
+    };
+    try {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (producers.empty()) {
+                produce(i);
+            } else {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return bool(ready[size_t(i)]); });
+            }
+            consume(i);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 std::optional<double> cpuQuota(const QByteArray &mountInfo, const QByteArray &cgroups) {
