@@ -195,7 +195,7 @@ Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &na
                         const std::optional<BezelMeta> &meta) const {
     if (!hasPNGExtension(pngPath))
         throw BezelLibraryError(BezelLibraryError::Case::notPNG);
-    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)));
+    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)), {});
 }
 
 BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
@@ -250,6 +250,8 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             looked.failure = std::current_exception();
         }
     };
+    // Every copy and sidecar is waited for at the end, all at once, rather than one by one.
+    QStringList written;
     qint64 done = 0;
     ThreadBudget::inOrder(
         pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
@@ -257,16 +259,16 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             const QString &path = pngs[i];
             const LookedAhead &looked = ahead[size_t(i)];
             // What was worked out ahead stands for the copy only while the source is unchanged.
-            const AnalysisOf analysisOf = [&](const QString &copied) -> Analysis {
-                if (!looked.stamp || stampOf(path) != looked.stamp)
-                    return analyze(copied);
-                if (looked.failure)
-                    std::rethrow_exception(looked.failure);
-                return {looked.measured->first, looked.measured->second};
-            };
+            const Registration how{[&](const QString &copied) -> Analysis {
+                                       if (!looked.stamp || stampOf(path) != looked.stamp)
+                                           return analyze(copied);
+                                       if (looked.failure)
+                                           std::rethrow_exception(looked.failure);
+                                       return {looked.measured->first, looked.measured->second};
+                                   },
+                                   &written};
             try {
-                if (const std::optional<Bezel> bezel =
-                        addDetecting(path, looked.meta, existing, analysisOf)) {
+                if (const std::optional<Bezel> bezel = addDetecting(path, looked.meta, existing, how)) {
                     result.added.append(*bezel);
                     existing.append(*bezel);
                 } else {
@@ -278,6 +280,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             if (progress)
                 progress(++done, pngs.size());
         });
+    FileSystem::waitForDisk(written);
     return result;
 }
 
@@ -370,24 +373,25 @@ BezelLibrary::Analysis BezelLibrary::analyze(const QString &path) {
 }
 
 Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
-                                   const std::optional<BezelMeta> &meta, const AnalysisOf &analysisOf) const {
-    const Analysis analysis = analysisOf(bezelsDirectory() + QLatin1Char('/') + fileName);
+                                   const std::optional<BezelMeta> &meta, const Registration &how) const {
+    const Analysis analysis = how.analysisOf(bezelsDirectory() + QLatin1Char('/') + fileName);
     const QString displayName = name ? *name : meta && meta->model ? *meta->model : defaultName(fileName);
     const Bezel bezel =
         Bezel::make(displayName, fileName, analysis.size, analysis.aperture, meta.value_or(BezelMeta{}));
-    bezel.write(jsonURL(bezel));
+    writeSidecar(bezel, how);
     return bezel;
 }
 
 Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
-                                    const std::optional<BezelMeta> &meta,
-                                    const AnalysisOf &analysisOf) const {
+                                    const std::optional<BezelMeta> &meta, const Registration &how) const {
     ensureDirectories();
     const QString fileName = uniqueFileName(lastComponent(pngPath));
     const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
     FileSystem::copyFile(pngPath, copied);
+    if (how.written)
+        how.written->append(copied);
     try {
-        return registerCopied(fileName, name, meta, analysisOf);
+        return registerCopied(fileName, name, meta, how);
     } catch (...) {
         FileSystem::removeQuietly(copied);
         throw;
@@ -395,11 +399,10 @@ Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<
 }
 
 std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                                const QList<Bezel> &existing,
-                                                const AnalysisOf &analysisOf) const {
+                                                const QList<Bezel> &existing, const Registration &how) const {
     if (meta.orientation && containsBezel(existing, meta.model, meta.color, meta.variant, *meta.orientation))
         return std::nullopt;
-    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta, analysisOf);
+    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta, how);
     if (bezel.orientation)
         return bezel;
 
@@ -413,12 +416,19 @@ std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const Be
     }
     bezel.orientation = inferred;
     try {
-        bezel.write(jsonURL(bezel));
+        writeSidecar(bezel, how);
     } catch (...) {
         FileSystem::removeQuietly(imageURL(bezel));
         throw;
     }
     return bezel;
+}
+
+void BezelLibrary::writeSidecar(const Bezel &bezel, const Registration &how) const {
+    if (!how.written)
+        return bezel.write(jsonURL(bezel));
+    FileSystem::writeAtomicallyUnsynced(jsonURL(bezel), bezel.encoded());
+    how.written->append(jsonURL(bezel));
 }
 
 // Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a
@@ -431,7 +441,7 @@ void BezelLibrary::installShipped(const QString &folder, const QString &entry) c
         shipped = loadSidecar(folder + QLatin1Char('/') + withoutExtension(entry) + QStringLiteral(".json"));
     try {
         if (!shipped) {
-            copyAndRegister(source, std::nullopt, std::nullopt);
+            copyAndRegister(source, std::nullopt, std::nullopt, {});
             return;
         }
         shipped->bezelFile = entry;

@@ -2,15 +2,20 @@
 #include "file_system.h"
 
 #include "error.h"
+#include "thread_budget.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace FileSystem {
 
@@ -87,6 +92,20 @@ void copyFile(const QString &source, const QString &destination) {
 
 void removeQuietly(const QString &path) {
     QFile::remove(path);
+}
+
+void waitForDisk(const QStringList &paths) {
+    std::atomic<qsizetype> next{0};
+    // Syncs issued together share the file system's journal commits.
+    ThreadBudget::runOnThreads(int(std::min<qsizetype>(paths.size(), ThreadBudget::threads())), [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            const int descriptor = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0)
+                continue;
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    });
 }
 
 } // namespace FileSystem

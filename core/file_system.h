@@ -19,6 +19,9 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 
+// Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
+void waitForDisk(const QStringList &paths);
+
 // Creates the folder with every missing parent; no error when it exists.
 void makeFolder(const QString &path);
 
