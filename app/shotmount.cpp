@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "shotmount.h"
 
+#include "file_system.h"
 #include "model/app_model.h"
 #include "window/content_view.h"
 #include "window/qt_ui_services.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace {
 
 constexpr QSize preferredWindowSize(1240, 820);
+// Room for the frame the window manager draws around the window (title bar, borders), which is
+// unknown until the window is shown.
+constexpr QSize frameAllowance(16, 48);
 const QString applicationID = QStringLiteral(SHOTMOUNT_APP_ID);
 constexpr int iconSizes[] = {SHOTMOUNT_ICON_SIZES};
 
@@ -54,9 +62,22 @@ Shotmount::~Shotmount() {
 
 AppModel &Shotmount::model() {
     if (!model_) {
-        settings_ = std::make_unique<QSettings>(QStringLiteral("Pavilo"), QStringLiteral("Shotmount"));
+        // QSettings reads its file at once, so a pipe there would stall the start and a device
+        // might never end; the next save would replace either. Such a file is left alone, and
+        // this run's settings are kept in a scratch file instead.
+        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Pavilo/Shotmount.conf");
+        const bool usable = FileSystem::isRegularFile(file) || !QFileInfo(file).exists();
+        if (!usable)
+            scratchSettings_ = std::make_unique<QTemporaryDir>();
+        settings_ = std::make_unique<QSettings>(
+            usable ? file : scratchSettings_->filePath(QStringLiteral("Shotmount.conf")),
+            QSettings::IniFormat);
         services_ = std::make_unique<QtUiServices>();
         model_ = std::make_unique<AppModel>(BezelLibrary(), *settings_, *services_);
+        if (!usable)
+            model_->setErrorMessage(
+                QStringLiteral("設定ファイルが通常のファイルではないため、設定を保存できません: ") + file);
     }
     return *model_;
 }
@@ -69,15 +90,31 @@ ContentView &Shotmount::openWindow() {
         QApplication::setWindowIcon(applicationIcon());
         window_ = std::make_unique<ContentView>(model());
         services_->setWindow(window_.get());
-        QSize size = preferredWindowSize;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            size = size.boundedTo(screen->availableSize()).expandedTo(window_->minimumSize());
-        window_->resize(size);
+        // Desktops open a new window on the screen with the pointer.
+        QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            window_->setScreen(screen);
+            window_->setGeometry(firstWindowGeometry(screen->availableGeometry(), window_->minimumSize()));
+        } else {
+            window_->resize(preferredWindowSize);
+        }
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
     return *window_;
+}
+
+QRect Shotmount::firstWindowGeometry(const QRect &available, QSize minimum) {
+    const QSize room = available.size() - frameAllowance;
+    QRect geometry(QPoint(), preferredWindowSize.boundedTo(room).expandedTo(minimum));
+    geometry.moveCenter(available.center());
+    // A window larger than the screen keeps its title bar on it.
+    geometry.moveTop(std::max(geometry.top(), available.top() + frameAllowance.height() / 2));
+    geometry.moveLeft(std::max(geometry.left(), available.left()));
+    return geometry;
 }
 
 int Shotmount::run() {

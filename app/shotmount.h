@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 class AppModel;
 class ContentView;
 class QSettings;
+class QTemporaryDir;
 class QTranslator;
 class QtUiServices;
 
@@ -25,8 +28,12 @@ public:
 
     // Opens the window and runs the event loop until it closes; needs a QApplication.
     static int run();
+    // Where the first window opens in a screen's free area: at its preferred size where that fits
+    // with the window frame, else smaller but never below minimum, and centred.
+    static QRect firstWindowGeometry(const QRect &available, QSize minimum);
 
 private:
+    std::unique_ptr<QTemporaryDir> scratchSettings_;
     std::unique_ptr<QTranslator> qtTranslations_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QtUiServices> services_;

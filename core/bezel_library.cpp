@@ -164,7 +164,20 @@ QString BezelLibrary::jsonURL(const Bezel &bezel) const {
 
 QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     requirePlainFileName(bezel);
-    return DecodedImageCache::load(imageURL(bezel));
+    const QString path = imageURL(bezel);
+    // The record's sizes set the canvas of every composition, so a record that does not describe
+    // its image (an edited sidecar claiming 30000 × 30000 for a phone PNG) is refused before its
+    // sizes can drive an allocation. The header states the size without decoding the pixels.
+    const auto describes = [&](QSize size) {
+        return bezel.imageWidth > 0 && bezel.imageHeight > 0 && qint64(size.width()) == bezel.imageWidth &&
+               qint64(size.height()) == bezel.imageHeight;
+    };
+    if (!FileSystem::isRegularFile(path) || !describes(QImageReader(path).size()))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    const QImage image = DecodedImageCache::load(path);
+    if (!describes(image.size()))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return image;
 }
 
 QList<Bezel> BezelLibrary::list() const {
@@ -195,12 +208,13 @@ Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &na
                         const std::optional<BezelMeta> &meta) const {
     if (!hasPNGExtension(pngPath))
         throw BezelLibraryError(BezelLibraryError::Case::notPNG);
-    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)), {});
+    const QString source = FileSystem::absolutePath(pngPath);
+    return copyAndRegister(source, name, meta ? *meta : BezelNaming::parse(lastComponent(source)), {});
 }
 
 BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
                                                       const ImportProgress &progress) const {
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString root = FileSystem::absolutePath(folder);
     const QString folderName = lastComponent(root);
     ImportResult result;
     if (!FileSystem::canOpenFolder(root)) {
@@ -209,6 +223,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     }
 
     // Symbolic links are not followed, so the walk stays inside the chosen tree and cannot loop.
+    // Pipes, devices and sockets are no files here either: only regular files are imported.
     QStringList pngs;
     QDirIterator walk(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -294,9 +309,7 @@ void BezelLibrary::update(const Bezel &bezel) const {
 void BezelLibrary::remove(const Bezel &bezel) const {
     requirePlainFileName(bezel);
     FileSystem::removeQuietly(jsonURL(bezel));
-    QFile image(imageURL(bezel));
-    if (!image.remove())
-        throw FileError(image.errorString());
+    FileSystem::removeFile(imageURL(bezel));
 }
 
 void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) const {
@@ -313,7 +326,7 @@ void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) co
         }
         entries.sort();
         for (const QString &entry : entries)
-            if (hasPNGExtension(entry))
+            if (hasPNGExtension(entry) && FileSystem::isRegularFile(*from + QLatin1Char('/') + entry))
                 installShipped(*from, entry);
     }
     // Written whatever failed above, so the install is tried once per library folder.

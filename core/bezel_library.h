@@ -42,6 +42,8 @@ public:
 
     const QString &appDirectory() const { return appDirectory_; }
     QString bezelsDirectory() const;
+    // The names keep the design's vocabulary, but like every location here they are plain file
+    // paths, not QUrls: the bezel's image and its sidecar.
     QString imageURL(const Bezel &bezel) const;
     QString jsonURL(const Bezel &bezel) const;
 

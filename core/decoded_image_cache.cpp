@@ -130,7 +130,8 @@ void unmap(void *info) {
 
 // The entry's image when it is whole and belongs to this very file; nothing otherwise.
 std::optional<QImage> mapped(const QString &entry, const QByteArray &path, const Identity &identity) {
-    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe put where an entry belongs is passed over by the check below.
+    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     struct stat status;

@@ -7,12 +7,24 @@
 #include <QStringList>
 
 // The file operations the program's stores share. Paths cross to the system through
-// QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError with
-// the system's message.
+// QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError,
+// described in Japanese with the path concerned.
 namespace FileSystem {
 
-// Replaces the file only once the new contents are complete, so readers never see a partial
-// file and a failed write leaves the old one as it was.
+// A path the user gave, made absolute against the current folder. Done by hand: Qt takes a
+// relative name that begins with ":" for one of the program's own embedded resources.
+QString absolutePath(const QString &path);
+
+// A regular file, or a symbolic link to one; not a pipe, device, socket or folder.
+bool isRegularFile(const QString &path);
+
+// The whole file. Only a regular file is read: a pipe could block forever, a device never end.
+QByteArray readFile(const QString &path);
+
+// Replaces the file only once the new contents are complete and on disk, so readers never see a
+// partial file and a failed write leaves the old one as it was. An existing path that is not a
+// regular file (a folder, pipe, device or socket, directly or through a symbolic link) is never
+// replaced; a symbolic link to a regular file stays and the file it points to is replaced.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 // The same without waiting for the disk, for files whose loss costs only time (a cache): after a
@@ -21,6 +33,10 @@ void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 
 // Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
 void waitForDisk(const QStringList &paths);
+
+// Throws unless the path is free or a regular file: what writeAtomically checks first, for
+// callers that would rather know before doing the work of making the contents.
+void requireReplaceable(const QString &path);
 
 // Creates the folder with every missing parent; no error when it exists.
 void makeFolder(const QString &path);
@@ -38,8 +54,11 @@ QList<FolderEntry> folderListing(const QString &folder);
 
 bool canOpenFolder(const QString &folder);
 
-// Fails when the destination exists, so a copy never replaces a file.
+// Copies a regular file. Fails when the destination exists, so a copy never replaces a file, and
+// leaves no partial destination behind.
 void copyFile(const QString &source, const QString &destination);
+
+void removeFile(const QString &path);
 
 // For rolling back: a file that cannot be removed, or is already gone, is no further failure.
 void removeQuietly(const QString &path);

@@ -2,11 +2,17 @@
 #include "image_file.h"
 
 #include "file_system.h"
+#include "jpeg_decoder.h"
+#include "jpeg_markers.h"
+#include "png_chunks.h"
+#include "png_decoder.h"
 #include "png_encoder.h"
 #include "smooth_scaling.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 ImageFileError::ImageFileError(Case errorCase)
     : CaseError(errorCase, errorCase == Case::cannotDecode
@@ -36,59 +42,149 @@ bool withinLimit(QImageReader &reader) {
     return qint64(size.width()) * qint64(size.height()) * 4 <= maxDecodedBytes;
 }
 
-QImage decode(QImageReader &reader) {
-    applyAllocationLimit();
+// Appends the next block of the device to bytes; false when nothing more came.
+bool readMore(QIODevice &device, QByteArray &bytes) {
+    constexpr qint64 block = qint64(4) * 1024 * 1024;
+    const qint64 wanted =
+        device.isSequential() ? block : qBound<qint64>(0, device.size() - device.pos(), block);
+    if (wanted == 0)
+        return false;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + wanted);
+    const qint64 got = device.read(bytes.data() + start, wanted);
+    bytes.resize(start + qMax<qint64>(got, 0));
+    return got > 0;
+}
+
+// The file as far as the walk takes it, read block by block so that a length the walk refuses
+// is never read; nothing when the walk refuses the file or the file ends first.
+template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device, Walk &walk) {
+    constexpr qint64 upFront = qint64(64) * 1024 * 1024;
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(qBound<qint64>(0, device.size(), upFront));
+    bool atEnd = false;
+    for (;;) {
+        const typename Walk::State state = walk.advance(bytes, atEnd);
+        if (state != Walk::State::reading)
+            return state == Walk::State::complete ? std::optional(bytes) : std::nullopt;
+        atEnd = !readMore(device, bytes);
+    }
+}
+
+enum class Kind { png, jpeg, other };
+
+Kind kindOf(QIODevice &device) {
+    const QByteArray head = device.peek(PngChunks::signature.size());
+    if (head.startsWith(PngChunks::signature))
+        return Kind::png;
+    if (head.startsWith("\xff\xd8"))
+        return Kind::jpeg;
+    return Kind::other;
+}
+
+// A PNG's or JPEG's bytes as far as its end marker, once its structure has passed its bounds;
+// nothing when it is refused. layout receives a PNG's chunk layout.
+std::optional<QByteArray> readChecked(QIODevice &device, Kind kind, PngChunks::Layout &layout) {
+    if (kind == Kind::png) {
+        PngChunks::Walk walk(maxDecodedBytes);
+        std::optional<QByteArray> bytes = readWalked(device, walk);
+        layout = walk.layout();
+        return bytes;
+    }
+    JpegMarkers::Walk walk(maxDecodedBytes);
+    return readWalked(device, walk);
+}
+
+std::optional<QImage> readWithQt(QIODevice &device, bool upright) {
+    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(upright);
     if (!withinLimit(reader))
-        throw ImageFileError(ImageFileError::Case::cannotDecode);
+        return std::nullopt;
     QImage image = reader.read();
     if (image.isNull())
-        throw ImageFileError(ImageFileError::Case::cannotDecode);
+        return std::nullopt;
     return image;
+}
+
+std::optional<QImage> readWithQt(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readWithQt(buffer, false);
+}
+
+// The turn or mirroring a JPEG's orientation tag asks for, applied as Qt's reader applies it.
+QImage turnedUpright(const QByteArray &jpeg, const QImage &image) {
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    const QImageIOHandler::Transformations turn = QImageReader(&buffer, "jpeg").transformation();
+    const QImage mirrored = image.mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                                           turn.testFlag(QImageIOHandler::TransformationFlip));
+    return turn.testFlag(QImageIOHandler::TransformationRotate90)
+               ? mirrored.transformed(QTransform().rotate(90))
+               : mirrored;
+}
+
+// The first picture in the device, in stored orientation or upright as its orientation tag asks;
+// nothing when it cannot be decoded or its structure is refused.
+std::optional<QImage> decoded(QIODevice &device, bool upright) {
+    applyAllocationLimit();
+    const Kind kind = kindOf(device);
+    if (kind == Kind::other)
+        return readWithQt(device, upright);
+    PngChunks::Layout layout;
+    const std::optional<QByteArray> bytes = readChecked(device, kind, layout);
+    if (!bytes)
+        return std::nullopt;
+    if (kind == Kind::png) {
+        if (std::optional<QImage> image = PngDecoder::decode(*bytes, layout))
+            return image;
+        return readWithQt(*bytes);
+    }
+    const std::optional<QImage> image = JpegDecoder::decode(*bytes);
+    if (!image || !upright)
+        return image;
+    return turnedUpright(*bytes, *image);
+}
+
+QImage load(QIODevice &device) {
+    std::optional<QImage> image = decoded(device, false);
+    if (!image)
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return *std::move(image);
 }
 
 } // namespace
 
 QImage load(const QString &path) {
-    QImageReader reader(path);
-    return decode(reader);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return load(file);
 }
 
 QImage load(const QByteArray &data) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader);
+    return load(buffer);
 }
 
 std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
     if (maxPixel < 1)
         return std::nullopt;
-    applyAllocationLimit();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || !withinLimit(reader))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto limited = [maxPixel](QSize from) {
-        return from.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    };
-    // The reader reduces in the stored layout, which dithers a palette image onto a fixed palette;
-    // such images are decoded whole and reduced in full colour. The scaled size is in stored
-    // orientation; the longer side stays the longer one after the orientation tag turns the
-    // picture, so the limit holds either way.
-    const bool readerScales = SmoothScaling::isFullColour(reader.imageFormat());
-    if (readerScales)
-        reader.setScaledSize(limited(size));
-    QImage image = reader.read();
-    if (image.isNull())
+    const std::optional<QImage> image = decoded(file, true);
+    if (!image)
         return std::nullopt;
-    if (!readerScales)
-        image = SmoothScaling::scaled(image, limited(image.size()));
-    return image;
+    // Reduced in full colour, so that a palette image is not dithered onto a fixed palette.
+    const QSize size = image->size().scaled(maxPixel, maxPixel, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return SmoothScaling::scaled(*image, size);
 }
 
 void writePNG(const QImage &image, const QString &path) {

@@ -3,6 +3,7 @@
 
 #include "error.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -58,7 +59,7 @@ void writeString(QByteArray &out, const QString &text) {
 void writeNumber(QByteArray &out, double number) {
     if (!std::isfinite(number))
         throw JsonError(QStringLiteral("JSON に書けない数値です（NaN または無限大）"));
-    // Whole values up to 2^53 are exact integers and are written without a fraction or exponent.
+    // Whole doubles up to 2^53 are exact integers and are written without a fraction or exponent.
     if (number == std::floor(number) && std::fabs(number) <= 9007199254740992.0) {
         out.append(QByteArray::number(static_cast<qint64>(number)));
         return;
@@ -112,7 +113,11 @@ void writeValue(QByteArray &out, const QJsonValue &value, int depth) {
         out.append(value.toBool() ? "true" : "false");
         break;
     case QJsonValue::Double:
-        writeNumber(out, value.toDouble());
+        // QJsonValue keeps a 64-bit integer exactly; only its double reading rounds beyond 2^53.
+        if (const QCborValue number = QCborValue::fromJsonValue(value); number.isInteger())
+            out.append(QByteArray::number(number.toInteger()));
+        else
+            writeNumber(out, value.toDouble());
         break;
     case QJsonValue::String:
         writeString(out, value.toString());

@@ -18,6 +18,7 @@ struct PresetStore {
         friend bool operator==(const Saved &, const Saved &) = default;
     };
 
+    // A plain file path; the name keeps the design's vocabulary.
     QString fileURL;
 
     explicit PresetStore(const QString &directory);

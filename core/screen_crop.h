@@ -27,23 +27,30 @@ struct ScreenCrop {
         bool snapped = false;
     };
 
+    // Before drawing or storing: fit marker resolved, zoom and offsets brought within their limits.
     ScreenCrop clamped(double screenshotWidth, double screenshotHeight, double screenWidth,
                        double screenHeight) const;
+    // Where the screenshot lands in bezel pixels, for the zoom as stored: call it on a clamped crop.
     QRectF imageRect(double screenshotWidth, double screenshotHeight, const Aperture &aperture) const;
+    // A corner drag: zoom times factor (clamped), the anchor corner held still.
     ScreenCrop resized(double factor, QPointF anchor, double screenshotWidth, double screenshotHeight,
                        const Aperture &aperture) const;
+    // A typed width or height of the drawn screenshot, scaled about its centre.
     ScreenCrop withImageWidth(double width, double screenshotWidth, double screenshotHeight,
                               const Aperture &aperture) const;
     ScreenCrop withImageHeight(double height, double screenshotWidth, double screenshotHeight,
                                const Aperture &aperture) const;
-    // (x, y) is measured from the window's top-left corner.
+    // A typed position of the drawn screenshot, (x, y) from the window's top-left corner.
     ScreenCrop withImageOrigin(double x, double y, double screenshotWidth, double screenshotHeight,
                                const Aperture &aperture) const;
+    // After a move: edges within threshold pixels of the window's edges are pulled onto them.
     SnappedPosition snappedPosition(double screenshotWidth, double screenshotHeight, const Aperture &aperture,
                                     double threshold) const;
 
+    // During a corner drag, before resized(): the factor pulled onto a window edge within threshold.
     static SnappedFactor snapFactor(double factor, QPointF moved, QPointF anchor, const Aperture &aperture,
                                     double threshold);
+    // The snapping helpers' step: the value nearest zero, if it is within the limit.
     static std::optional<double> nearest(const QList<double> &values, double within);
 
     friend bool operator==(const ScreenCrop &, const ScreenCrop &) = default;

@@ -3,7 +3,7 @@
 
 #include "editor/aperture_overlay.h"
 #include "model/app_model.h"
-#include "widgets/number_field.h"
+#include "widgets/labelled_number_field.h"
 #include "widgets/window_style.h"
 
 #include <QCheckBox>
@@ -20,24 +20,17 @@ namespace {
 constexpr int columnSpacing = 12;
 constexpr int rowSpacing = 6;
 
-NumberField *numberField(const QString &title, QWidget *parent) {
-    auto *field = new NumberField(title, NumberField::Digits::shortest, parent);
-    field->setFixedWidth(70);
-    return field;
+LabelledNumberField *labelled(const QString &title, QWidget *parent) {
+    return new LabelledNumberField(title, NumberField::Digits::shortest,
+                                   {.labelWidth = 30, .spacing = 0, .captionLabel = false, .fieldWidth = 70},
+                                   parent);
 }
 
-// The label in a narrow box, then its number field.
-QWidget *labelled(NumberField *field, QWidget *parent) {
-    auto *cell = new QWidget(parent);
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *label = new QLabel(field->accessibleName(), cell);
-    label->setFixedWidth(30);
-    label->setBuddy(field);
-    layout->addWidget(label);
-    layout->addWidget(field);
-    return cell;
+// Adds a labelled field to the grid and returns the field.
+NumberField *addField(QGridLayout *layout, const QString &title, int row, int column) {
+    LabelledNumberField *cell = labelled(title, layout->parentWidget());
+    layout->addWidget(cell, row, column);
+    return cell->field();
 }
 
 QGridLayout *grid(QWidget *owner) {
@@ -116,21 +109,17 @@ BezelEditorView::BezelEditorView(AppModel &model, const Bezel &bezel, QWidget *p
 QWidget *BezelEditorView::buildApertureGrid() {
     auto *owner = new QWidget(this);
     QGridLayout *layout = grid(owner);
-    x_ = numberField(QStringLiteral("X"), owner);
-    y_ = numberField(QStringLiteral("Y"), owner);
-    cornerRadius_ = numberField(QStringLiteral("角丸"), owner);
-    width_ = numberField(QStringLiteral("幅"), owner);
-    height_ = numberField(QStringLiteral("高さ"), owner);
-    cornerRadiusCell_ = labelled(cornerRadius_, owner);
+    x_ = addField(layout, QStringLiteral("X"), 0, 0);
+    y_ = addField(layout, QStringLiteral("Y"), 0, 1);
+    cornerRadiusCell_ = labelled(QStringLiteral("角丸"), owner);
+    cornerRadius_ = cornerRadiusCell_->field();
+    layout->addWidget(cornerRadiusCell_, 0, 2);
+    width_ = addField(layout, QStringLiteral("幅"), 1, 0);
+    height_ = addField(layout, QStringLiteral("高さ"), 1, 1);
     imageSize_ =
         WindowStyle::note(QStringLiteral("画像 %1×%2px").arg(draft_.imageWidth).arg(draft_.imageHeight),
                           WindowStyle::caption, owner);
     imageSize_->setWordWrap(false);
-    layout->addWidget(labelled(x_, owner), 0, 0);
-    layout->addWidget(labelled(y_, owner), 0, 1);
-    layout->addWidget(cornerRadiusCell_, 0, 2);
-    layout->addWidget(labelled(width_, owner), 1, 0);
-    layout->addWidget(labelled(height_, owner), 1, 1);
     layout->addWidget(imageSize_, 1, 2);
 
     connectAperture(x_, &Aperture::x);
@@ -144,14 +133,10 @@ QWidget *BezelEditorView::buildApertureGrid() {
 QWidget *BezelEditorView::buildCornerGrid() {
     cornerGrid_ = new QWidget(this);
     QGridLayout *layout = grid(cornerGrid_);
-    topLeft_ = numberField(QStringLiteral("左上"), cornerGrid_);
-    topRight_ = numberField(QStringLiteral("右上"), cornerGrid_);
-    bottomLeft_ = numberField(QStringLiteral("左下"), cornerGrid_);
-    bottomRight_ = numberField(QStringLiteral("右下"), cornerGrid_);
-    layout->addWidget(labelled(topLeft_, cornerGrid_), 0, 0);
-    layout->addWidget(labelled(topRight_, cornerGrid_), 0, 1);
-    layout->addWidget(labelled(bottomLeft_, cornerGrid_), 1, 0);
-    layout->addWidget(labelled(bottomRight_, cornerGrid_), 1, 1);
+    topLeft_ = addField(layout, QStringLiteral("左上"), 0, 0);
+    topRight_ = addField(layout, QStringLiteral("右上"), 0, 1);
+    bottomLeft_ = addField(layout, QStringLiteral("左下"), 1, 0);
+    bottomRight_ = addField(layout, QStringLiteral("右下"), 1, 1);
 
     connectCorner(topLeft_, &CornerRadii::topLeft);
     connectCorner(topRight_, &CornerRadii::topRight);

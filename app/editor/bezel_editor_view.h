@@ -9,6 +9,7 @@
 
 class AppModel;
 class ApertureOverlay;
+class LabelledNumberField;
 class NumberField;
 class QCheckBox;
 class QLabel;
@@ -66,7 +67,7 @@ private:
     NumberField *x_ = nullptr;
     NumberField *y_ = nullptr;
     NumberField *cornerRadius_ = nullptr;
-    QWidget *cornerRadiusCell_ = nullptr;
+    LabelledNumberField *cornerRadiusCell_ = nullptr;
     NumberField *width_ = nullptr;
     NumberField *height_ = nullptr;
     QLabel *imageSize_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/add_bezel_button.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/window_style.h"
 
 #include <QPainter>
@@ -80,6 +81,8 @@ void AddBezelButton::paintEvent(QPaintEvent *) {
     painter.setPen(dashes);
     painter.setBrush(isDown() ? WindowStyle::tertiary(colors) : Qt::transparent);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    if (hasFocus())
+        FocusRing::paint(painter, rect(), 8, colors);
 
     const QColor color = WindowStyle::secondary(colors);
     const QString text = label();

@@ -35,10 +35,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor border = palette().color(QPalette::WindowText);
-        border.setAlphaF(hasFocus() ? 0.6f : 0.2f);
-        painter.setPen(QPen(border, 1));
+        border.setAlphaF(0.2f);
+        // The focus shows as a ring in the accent colour, whatever colour the swatch itself is.
+        const double lineWidth = hasFocus() ? 2 : 1;
+        painter.setPen(QPen(hasFocus() ? WindowStyle::accent(palette()) : border, lineWidth));
         painter.setBrush(isDown() ? color_.darker(115) : color_);
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        const double inset = lineWidth / 2;
+        painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 
 private:

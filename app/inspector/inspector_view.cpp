@@ -13,12 +13,22 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+namespace {
+
+// The column's own inset, kept below the opened presets.
+constexpr int revealMargin = 16;
+
+} // namespace
+
 InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(parent) {
     setFixedWidth(300);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    // Not a Tab stop of its own (the controls inside are); a click on its blank space still takes
+    // the focus from a number field, which then commits what was typed.
+    setFocusPolicy(Qt::ClickFocus);
     setBackgroundRole(QPalette::Window);
 
     auto *column = new QWidget(this);
@@ -27,18 +37,24 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(20);
 
+    // Made in the order they are shown, which is the order Tab visits them in.
     auto *bezels = new BezelSection(model, column);
-    auto *presets = new PresetSection(model, column);
     layout->addWidget(bezels);
     layout->addWidget(new TransformSection(model, column));
     layout->addWidget(new BackgroundSection(model, column));
     layout->addWidget(new ExportSizeSection(model, column));
+    auto *presets = new PresetSection(model, column);
     layout->addWidget(presets);
     layout->addStretch(1);
     setWidget(column);
 
     connect(bezels, &BezelSection::deleteModelRequested, this, &InspectorView::deleteModelRequested);
     connect(presets, &PresetSection::savePresetRequested, this, &InspectorView::savePresetRequested);
+    // The opened group is brought into view once the column has been laid out around it, which
+    // its own resize tells.
+    connect(presets, &PresetSection::expanded, this, [this] { revealPresets_ = true; });
+    presets_ = presets;
+    presets->installEventFilter(this);
 
     for (QComboBox *menu : column->findChildren<QComboBox *>())
         menu->installEventFilter(this);
@@ -47,6 +63,12 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
 }
 
 bool InspectorView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == presets_ && event->type() == QEvent::Resize && revealPresets_) {
+        revealPresets_ = false;
+        // The scroll range follows the column's new height only once this resize is through.
+        QMetaObject::invokeMethod(
+            this, [this] { ensureWidgetVisible(presets_, 0, revealMargin); }, Qt::QueuedConnection);
+    }
     // Scrolling the column must not change the export size or a colour on the way past a menu
     // or the angle slider under the pointer; the wheel always scrolls the column. (The scroll
     // area watches its own scroll bars too, and those must keep their wheel.)

@@ -2,6 +2,7 @@
 #include "inspector/model_list.h"
 
 #include "inspector/add_bezel_button.h"
+#include "inspector/model_list_accessible.h"
 #include "inspector/model_row.h"
 #include "model/app_model.h"
 #include "text.h"
@@ -20,6 +21,8 @@ constexpr int targetInset = 4;
 
 ModelList::ModelList(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), layout_(new QVBoxLayout(this)), addButton_(new AddBezelButton(this)) {
+    ModelListAccessible::install();
+    setAccessibleName(QStringLiteral("機種"));
     setAcceptDrops(true);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
@@ -66,8 +69,22 @@ void ModelList::rebuildRows() {
             row->show();
             rows_.append(row);
         }
+        placeRowsInTabOrder();
     }
     showSelection();
+}
+
+// New widgets join the end of the window's Tab order; the rows belong just before the add button.
+// Qt only moves a widget to after another, so they are put after the add button and the add button
+// then after the last of them.
+void ModelList::placeRowsInTabOrder() {
+    QWidget *previous = addButton_;
+    for (ModelRow *row : rows_) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
+    if (previous != addButton_)
+        QWidget::setTabOrder(previous, addButton_);
 }
 
 void ModelList::showSelection() {

@@ -35,6 +35,7 @@ protected:
 
 private:
     void rebuildRows();
+    void placeRowsInTabOrder();
     void showSelection();
     void showImporting();
     void setTargeted(bool targeted);

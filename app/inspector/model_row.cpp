@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "inspector/model_row.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/icon_view.h"
 #include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +63,10 @@ void ModelRow::setSelected(bool selected) {
     if (selected_ == selected)
         return;
     selected_ = selected;
-    setAccessibleDescription(selected ? QStringLiteral("選択中") : QString());
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 
@@ -69,7 +74,7 @@ void ModelRow::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = WindowStyle::accent(palette());
-    const double lineWidth = selected_ || hasFocus() ? 2 : 1;
+    const double lineWidth = selected_ ? 2 : 1;
     // The border is drawn inside the card, so the path runs half a line in from the edge.
     const QRectF card = QRectF(rect()).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     QPainterPath shape;
@@ -82,9 +87,6 @@ void ModelRow::paintEvent(QPaintEvent *) {
         fill = accent;
         fill.setAlphaF(0.15f);
         border = accent;
-    } else if (hasFocus()) {
-        border = accent;
-        border.setAlphaF(0.6f);
     }
     if (!selected_ && isDown())
         fill = fill.darker(108);
@@ -93,6 +95,9 @@ void ModelRow::paintEvent(QPaintEvent *) {
     painter.fillPath(shape, fill);
     painter.setPen(QPen(border, lineWidth));
     painter.drawPath(shape);
+    // Inside the border, so a selected row shows the focus as clearly as any other.
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 6, palette());
 }
 
 void ModelRow::enterEvent(QEnterEvent *event) {

@@ -19,8 +19,12 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     disclosure_->setAutoRaise(true);
     disclosure_->setFocusPolicy(Qt::StrongFocus);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Flush with the other section headings rather than inset by the tool button's frame.
-    disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
+    // Flush with the other section headings rather than inset by the tool button's frame; the
+    // border only shows with the focus.
+    disclosure_->setStyleSheet(
+        QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 4px; padding: 0px;"
+                       " margin-left: -2px; }"
+                       "QToolButton:focus { border-color: palette(highlight); }"));
     disclosure_->setIconSize(QSize(10, 10));
     disclosure_->setFont(WindowStyle::heading(disclosure_->font()));
     QPalette dimmed = disclosure_->palette();
@@ -42,7 +46,11 @@ PresetSection::PresetSection(AppModel &model, QWidget *parent)
     layout->addWidget(disclosure_, 0, Qt::AlignLeft);
     layout->addWidget(content_);
 
-    connect(disclosure_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    connect(disclosure_, &QToolButton::clicked, this, [this] {
+        setExpanded(!isExpanded());
+        if (isExpanded())
+            Q_EMIT expanded();
+    });
     // Filled on opening rather than on every change, so deleting from the menu never deletes the
     // action being triggered.
     connect(recallMenu_, &QMenu::aboutToShow, this, &PresetSection::fillRecallMenu);

@@ -26,6 +26,8 @@ public:
 
 Q_SIGNALS:
     void savePresetRequested();
+    // The user opened the group.
+    void expanded();
 
 private:
     void setExpanded(bool expanded);

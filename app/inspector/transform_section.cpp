@@ -2,49 +2,28 @@
 #include "inspector/transform_section.h"
 
 #include "model/app_model.h"
-#include "widgets/number_field.h"
+#include "widgets/labelled_number_field.h"
 #include "widgets/window_style.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-// A caption-sized label in a fixed box, then the field.
-QWidget *cell(NumberField *field, QWidget *parent) {
-    auto *widget = new QWidget(parent);
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(field->accessibleName(), widget);
-    label->setFont(WindowStyle::caption(label->font()));
-    WindowStyle::useSecondaryText(*label);
-    label->setFixedWidth(24);
-    label->setBuddy(field);
-    layout->addWidget(label);
-    layout->addWidget(field, 1);
-    return widget;
-}
-
-NumberField *field(const QString &title, QWidget *parent) {
-    return new NumberField(title, NumberField::Digits::atMostOne, parent);
-}
-
-} // namespace
-
-TransformSection::TransformSection(AppModel &model, QWidget *parent)
-    : QWidget(parent), model_(model), width_(field(QStringLiteral("幅"), this)),
-      height_(field(QStringLiteral("高さ"), this)), x_(field(QStringLiteral("X"), this)),
-      y_(field(QStringLiteral("Y"), this)) {
+TransformSection::TransformSection(AppModel &model, QWidget *parent) : QWidget(parent), model_(model) {
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    grid->addWidget(cell(width_, this), 0, 0);
-    grid->addWidget(cell(height_, this), 0, 1);
-    grid->addWidget(cell(x_, this), 1, 0);
-    grid->addWidget(cell(y_, this), 1, 1);
+    const auto addField = [this, grid](const QString &title, int row, int column) {
+        auto *cell = new LabelledNumberField(
+            title, NumberField::Digits::atMostOne,
+            {.labelWidth = 24, .spacing = 4, .captionLabel = true, .fieldWidth = std::nullopt}, this);
+        grid->addWidget(cell, row, column);
+        return cell->field();
+    };
+    width_ = addField(QStringLiteral("幅"), 0, 0);
+    height_ = addField(QStringLiteral("高さ"), 0, 1);
+    x_ = addField(QStringLiteral("X"), 1, 0);
+    y_ = addField(QStringLiteral("Y"), 1, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -23,8 +23,8 @@ private:
     void refresh();
 
     AppModel &model_;
-    NumberField *width_;
-    NumberField *height_;
-    NumberField *x_;
-    NumberField *y_;
+    NumberField *width_ = nullptr;
+    NumberField *height_ = nullptr;
+    NumberField *x_ = nullptr;
+    NumberField *y_ = nullptr;
 };

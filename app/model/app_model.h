@@ -141,6 +141,8 @@ public:
     // Takes what it needs from data during the call and loads it afterwards on the GUI thread;
     // true when the first item can be used.
     bool handle(const QMimeData *data, DropTarget target);
+    // The paste command: what the clipboard holds, offered to handle() like a drop on target.
+    bool handleClipboard(DropTarget target);
     // Whether a drag carrying data may be offered to handle() (for the drop highlight).
     static bool accepts(const QMimeData *data, DropTarget target);
     void loadScreenshot(const QString &path);

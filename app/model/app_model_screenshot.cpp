@@ -2,6 +2,7 @@
 // Screenshot intake (panel, clipboard, drops) and editing of the crop.
 #include "model/app_model.h"
 
+#include "file_system.h"
 #include "image_file.h"
 #include "model/ui_services.h"
 #include "text.h"
@@ -10,11 +11,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QSettings>
 #include <QUrl>
 
 namespace {
 
 const QString pastedName = QStringLiteral("Pasted");
+// The folder 開く last took a screenshot from, in the settings store beside the export folder.
+const QString lastScreenshotDirectoryKey = QStringLiteral("lastScreenshotDirectory");
 
 // The first file among urls; other URLs are never fetched.
 std::optional<QString> firstFile(const QList<QUrl> &urls) {
@@ -96,7 +100,10 @@ void AppModel::setScreenshot(const QImage &image, const QString &name) {
 }
 
 void AppModel::loadScreenshot(const QString &path) {
-    guarded({}, [&] { setScreenshot(ImageFile::load(path), QFileInfo(path).completeBaseName()); });
+    guarded({}, [&] {
+        const QString file = FileSystem::absolutePath(path);
+        setScreenshot(ImageFile::load(file), QFileInfo(file).completeBaseName());
+    });
 }
 
 void AppModel::loadScreenshot(const QByteArray &data, const QString &name) {
@@ -105,8 +112,13 @@ void AppModel::loadScreenshot(const QByteArray &data, const QString &name) {
 
 void AppModel::chooseScreenshot() {
     guarded({}, [&] {
-        if (const std::optional<QString> path = services_.chooseScreenshotFile())
-            loadScreenshot(*path);
+        const std::optional<QString> path =
+            services_.chooseScreenshotFile(textSetting(lastScreenshotDirectoryKey));
+        if (!path)
+            return;
+        // Remembered before loading, so a file that cannot be read still reopens in its folder.
+        settingsStore_.setValue(lastScreenshotDirectoryKey, QFileInfo(*path).absolutePath());
+        loadScreenshot(*path);
     });
 }
 
@@ -125,6 +137,12 @@ void AppModel::pasteFromClipboard() {
         }
         setErrorMessage(QStringLiteral("クリップボードに画像がありません"));
     });
+}
+
+bool AppModel::handleClipboard(DropTarget target) {
+    bool handled = false;
+    guarded({}, [&] { handled = handle(services_.clipboardContents(), target); });
+    return handled;
 }
 
 bool AppModel::accepts(const QMimeData *data, DropTarget target) {

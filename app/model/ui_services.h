@@ -13,8 +13,8 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
-    // One PNG or JPEG file; nothing when cancelled.
-    virtual std::optional<QString> chooseScreenshotFile() = 0;
+    // One PNG or JPEG file, starting in startDirectory when given; nothing when cancelled.
+    virtual std::optional<QString> chooseScreenshotFile(const std::optional<QString> &startDirectory) = 0;
     // PNG files and folders, several at once, with message shown to the user; empty when cancelled.
     virtual QStringList chooseBezelFilesOrFolders(const QString &message) = 0;
     // A PNG file to write, proposing fileName and starting in startDirectory when given; nothing

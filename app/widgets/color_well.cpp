@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/color_well.h"
 
+#include "widgets/focus_ring.h"
+
 #include <QColorDialog>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,9 +47,11 @@ void ColorWell::paintEvent(QPaintEvent *) {
     frame.addRoundedRect(outer, 5, 5);
     painter.fillPath(frame, isDown() ? palette().color(QPalette::Mid) : palette().color(QPalette::Button));
     QColor border = palette().color(QPalette::WindowText);
-    border.setAlphaF(hasFocus() ? 0.5f : 0.25f);
-    painter.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : border, 1));
+    border.setAlphaF(0.25f);
+    painter.setPen(QPen(border, 1));
     painter.drawPath(frame);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()).adjusted(-1, -1, 1, 1), 6, palette());
 
     const QRectF swatch = outer.adjusted(3.5, 3.5, -3.5, -3.5);
     QPainterPath inner;

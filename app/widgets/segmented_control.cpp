@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/segmented_control.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,14 +12,18 @@ namespace {
 
 constexpr double cornerRadius = 6;
 
-// One segment; draws its share of the joined outline so the row reads as one control.
+// One segment; draws its share of the joined outline so the row reads as one control. The
+// control holds the focus for all its segments and draws it on the one the arrows start from.
 class SegmentButton : public QAbstractButton {
 public:
-    SegmentButton(const QString &text, bool first, bool last, QWidget *parent)
-        : QAbstractButton(parent), first_(first), last_(last) {
+    SegmentButton(const QString &text, bool first, bool last, SegmentedControl *control)
+        : QAbstractButton(control), control_(control), first_(first), last_(last) {
         setText(text);
         setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
+        // Only one of the row can be on: assistive technology announces the segments as radio
+        // buttons (the button group does the actual exclusion).
+        setAutoExclusive(true);
+        setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -63,10 +69,11 @@ protected:
             textColor.setAlphaF(0.4f);
         painter.setPen(textColor);
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            QColor ring = colors.color(QPalette::Highlight);
-            painter.setPen(QPen(ring, 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 4, 4);
+        if (control_->hasFocus() && control_->focusedIndex() == control_->buttons().indexOf(this)) {
+            // The checked segment is filled with the highlight colour, so its ring is the text's.
+            painter.setPen(QPen(textColor, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 4, 4);
         }
     }
 
@@ -80,6 +87,7 @@ protected:
     }
 
 private:
+    SegmentedControl *control_;
     bool first_;
     bool last_;
 };
@@ -89,10 +97,14 @@ private:
 SegmentedControl::SegmentedControl(const QString &accessibleName, QWidget *parent)
     : QWidget(parent), layout_(new QHBoxLayout(this)), group_(new QButtonGroup(this)) {
     setAccessibleName(accessibleName);
+    // One Tab stop for the whole row; the arrow keys move between the segments.
+    setFocusPolicy(Qt::StrongFocus);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::segmentChosen);
+    // The focus ring follows the checked segment, however it changed.
+    connect(group_, &QButtonGroup::idToggled, this, [this] { update(); });
 }
 
 void SegmentedControl::setSegments(const QStringList &labels) {
@@ -122,10 +134,86 @@ void SegmentedControl::setCurrentIndex(int index) {
     for (QAbstractButton *button : group_->buttons())
         button->setChecked(group_->id(button) == index);
     group_->setExclusive(true);
+    if (hasFocus())
+        announceFocusedSegment();
+    update();
 }
 
 int SegmentedControl::currentIndex() const {
     return group_->checkedId();
+}
+
+int SegmentedControl::focusedIndex() const {
+    return std::max(currentIndex(), 0);
+}
+
+void SegmentedControl::choose(int index) {
+    const QList<QAbstractButton *> segments = buttons();
+    if (index < 0 || index >= segments.size() || index == currentIndex())
+        return;
+    segments[index]->click();
+}
+
+void SegmentedControl::announceFocusedSegment() {
+    const QList<QAbstractButton *> segments = buttons();
+    if (segments.isEmpty())
+        return;
+    QAccessibleEvent event(segments[focusedIndex()], QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent *event) {
+    const bool reversed = isRightToLeft();
+    const int focused = focusedIndex();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        choose(reversed ? focused + 1 : focused - 1);
+        break;
+    case Qt::Key_Right:
+        choose(reversed ? focused - 1 : focused + 1);
+        break;
+    case Qt::Key_Up:
+        choose(focused - 1);
+        break;
+    case Qt::Key_Down:
+        choose(focused + 1);
+        break;
+    case Qt::Key_Home:
+        choose(0);
+        break;
+    case Qt::Key_End:
+        choose(static_cast<int>(buttons().size()) - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The arrows already choose; these pick the first segment of a row where none is on.
+        choose(focused);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SegmentedControl::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+    // Qt announces the control itself once this returns; the segment the focus rests on comes
+    // after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                announceFocusedSegment();
+        },
+        Qt::QueuedConnection);
+}
+
+void SegmentedControl::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QList<QAbstractButton *> SegmentedControl::buttons() const {

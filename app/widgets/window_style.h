@@ -11,6 +11,9 @@ class QWidget;
 
 // The colours and text sizes the window's views share, taken from the palette so that the window
 // follows the desktop's look.
+// The views' comments keep the design's words for edges: "leading" is the left and "trailing" the
+// right, always, since the Japanese window is laid out left to right only; they do not follow
+// Qt's right-to-left mirroring.
 namespace WindowStyle {
 
 // The user's accent colour.

@@ -15,8 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,11 +48,16 @@ QToolButton *prominentButton(QAction *action, QWidget *parent) {
     auto *button = new QToolButton(parent);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    // The border always takes its room, so the focus ring changes only its colour.
     button->setStyleSheet(
         QStringLiteral("QToolButton { background-color: palette(highlight); color: palette(highlighted-text);"
-                       " border: none; border-radius: 6px; padding: 4px 12px 4px 8px; font-weight: 600; }"
-                       "QToolButton:pressed { background-color: palette(dark); }"
-                       "QToolButton:disabled { background-color: palette(mid); color: palette(window); }"));
+                       " border: 2px solid palette(highlight); border-radius: 6px; padding: 2px 10px 2px 6px;"
+                       " font-weight: 600; }"
+                       "QToolButton:focus { border-color: palette(text); }"
+                       "QToolButton:pressed { background-color: palette(dark); border-color: palette(dark); }"
+                       "QToolButton:disabled { background-color: palette(mid); border-color: palette(mid);"
+                       " color: palette(window); }"));
     return button;
 }
 
@@ -122,13 +125,14 @@ void ContentView::buildToolbar() {
         return result;
     };
     open_ = action(QStringLiteral("開く"), Symbol::open, QPalette::ButtonText,
-                   QStringLiteral("スクリーンショットを選択"));
+                   QStringLiteral("スクリーンショットを選択 (Ctrl+O)"));
     paste_ = action(QStringLiteral("ペースト"), Symbol::paste, QPalette::ButtonText,
                     QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
     rotateLeft_ = action(QStringLiteral("左回転"), Symbol::rotateLeft, QPalette::ButtonText, {});
     rotateRight_ = action(QStringLiteral("右回転"), Symbol::rotateRight, QPalette::ButtonText, {});
     export_ = action(QStringLiteral("書き出し"), Symbol::exportImage, QPalette::HighlightedText,
                      QStringLiteral("PNG を書き出し (Ctrl+E)"));
+    open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     // A disabled action ignores its shortcut, so Ctrl+E does nothing without a preview.
     export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     open_->setObjectName(QStringLiteral("openAction"));
@@ -168,7 +172,14 @@ void ContentView::buildToolbar() {
     addAction(pasteIntoPreview);
     connect(pasteIntoPreview, &QAction::triggered, this, &ContentView::pasteIntoPreview);
 
-    new WindowKeys(*this, {export_});
+    // Closing the only window ends the program, so Ctrl+Q and Ctrl+W do the same.
+    auto *closeWindow = new QAction(this);
+    closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
+    closeWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    addAction(closeWindow);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+
+    new WindowKeys(*this, {open_, export_, closeWindow});
 }
 
 void ContentView::buildContent() {
@@ -210,7 +221,7 @@ void ContentView::commitTypedNumber() {
 }
 
 void ContentView::pasteIntoPreview() {
-    model_.handle(QGuiApplication::clipboard()->mimeData(), DropTarget::screenshot);
+    model_.handleClipboard(DropTarget::screenshot);
 }
 
 void ContentView::present(QPointer<QMessageBox> &alert, const QString &objectName, QMessageBox::Icon icon,

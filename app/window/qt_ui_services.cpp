@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -15,23 +17,53 @@ namespace {
 const QString screenshotFilter = QStringLiteral("PNG / JPEG 画像 (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG)");
 const QString pngFilter = QStringLiteral("PNG 画像 (*.png *.PNG)");
 
-// Files and folders in one multiple selection: the stock dialog would step into a chosen folder
-// instead of returning it.
+// Files and folders in one multiple selection: the main button takes the selection as it stands,
+// folders too, where the stock dialog would step into a chosen folder instead of returning it.
+// Return on a folder typed in the name field still steps into it, as in any file dialog.
 class FileOrFolderDialog : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    FileOrFolderDialog(QWidget *parent, const QString &caption) : QFileDialog(parent, caption) {
+        // Qt's own dialog, whose name field is at hand (a desktop's chooser returns no folders).
+        setOption(QFileDialog::DontUseNativeDialog);
+        nameField_ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (nameField_)
+            nameField_->installEventFilter(this);
+    }
 
     void accept() override {
         if (!selectedFiles().isEmpty())
             QDialog::accept();
     }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == nameField_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterTypedFolder())
+                return true;
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // Steps into the one folder typed in the name field; false when something else is typed.
+    bool enterTypedFolder() {
+        const QStringList typed = selectedFiles();
+        if (nameField_->text().trimmed().isEmpty() || typed.size() != 1 || !QFileInfo(typed.first()).isDir())
+            return false;
+        setDirectory(typed.first());
+        nameField_->clear();
+        return true;
+    }
+
+    QLineEdit *nameField_ = nullptr;
 };
 
 } // namespace
 
-std::optional<QString> QtUiServices::chooseScreenshotFile() {
+std::optional<QString> QtUiServices::chooseScreenshotFile(const std::optional<QString> &startDirectory) {
     const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("スクリーンショットを開く"),
-                                                      QString(), screenshotFilter);
+                                                      startDirectory.value_or(QString()), screenshotFilter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -39,7 +71,6 @@ std::optional<QString> QtUiServices::chooseScreenshotFile() {
 
 QStringList QtUiServices::chooseBezelFilesOrFolders(const QString &message) {
     FileOrFolderDialog dialog(window_, QStringLiteral("ベゼルを追加"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter(QStringLiteral("PNG 画像とフォルダ (*.png)"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("追加"));

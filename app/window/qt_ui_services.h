@@ -14,7 +14,7 @@ public:
     // The window the panels open over; may be set once the window exists.
     void setWindow(QWidget *window) { window_ = window; }
 
-    std::optional<QString> chooseScreenshotFile() override;
+    std::optional<QString> chooseScreenshotFile(const std::optional<QString> &startDirectory) override;
     QStringList chooseBezelFilesOrFolders(const QString &message) override;
     std::optional<QString> chooseExportFile(const QString &fileName,
                                             const std::optional<QString> &startDirectory) override;

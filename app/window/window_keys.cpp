@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/window_keys.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,11 +21,22 @@ bool WindowKeys::isCommand(const QKeySequence &keys) const {
 }
 
 bool WindowKeys::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::ShortcutOverride)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != &window_)
         return false;
-    // Consumed without being accepted: no control claims the key, so the shortcut runs.
-    return isCommand(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride)
+        // Consumed without being accepted: no control claims the key, so the shortcut runs.
+        return isCommand(QKeySequence(key->keyCombination()));
+    // Outside dialogs Qt's buttons answer Space only.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!enter || !plain || !button || !button->hasFocus() || !button->isEnabled())
+        return false;
+    button->animateClick();
+    return true;
 }

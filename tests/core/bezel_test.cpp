@@ -215,6 +215,14 @@ TEST(BezelSidecar, WritesTheExactTextAndReadsItBack) {
     EXPECT_EQ(Bezel::load(path), bezel);
 }
 
+TEST(BezelSidecar, ImageSizesBeyondTheExactDoublesReadBackUnchanged) {
+    Bezel bezel = portraitBezel();
+    bezel.imageWidth = 9007199254740993;
+    bezel.imageHeight = std::numeric_limits<qint64>::max();
+    EXPECT_TRUE(bezel.encoded().contains("\"imageWidth\" : 9007199254740993"));
+    EXPECT_EQ(Bezel::decode(bezel.encoded()), bezel);
+}
+
 TEST(BezelSidecar, OmitsAbsentOptionals) {
     const QString text = QString::fromUtf8(portraitBezel().encoded());
     for (const char *key : {"cornerRadii", "model", "orientation", "color", "variant", "null"})

@@ -204,8 +204,11 @@ TEST(ImageFile, RefusesWhatIsNotAnImage) {
     const QString empty = writeBytes(dir.filePath(QStringLiteral("empty.png")), QByteArray());
     const QByteArray png = encoded(halves(left, right), "png");
     const QString truncated = writeBytes(dir.filePath(QStringLiteral("truncated.png")), png.left(30));
+    const QByteArray jpeg = encoded(halves(left, opaqueRight, QImage::Format_RGB32), "jpeg");
+    const QString cutJpeg = writeBytes(dir.filePath(QStringLiteral("cut.jpg")),
+                                       jpeg.left(jpeg.size() - 40) + QByteArray("\xff\xd9", 2));
     for (const QString &path :
-         {text, empty, truncated, dir.filePath(QStringLiteral("missing.png")), dir.path()}) {
+         {text, empty, truncated, cutJpeg, dir.filePath(QStringLiteral("missing.png")), dir.path()}) {
         SCOPED_TRACE(path.toStdString());
         expectFailure([&] { ImageFile::load(path); }, ImageFileError::Case::cannotDecode);
         EXPECT_EQ(ImageFile::thumbnail(path, 200), std::nullopt);
@@ -221,6 +224,24 @@ TEST(ImageFile, RefusesImagesLargerThanTheDecodeLimit) {
     QTemporaryDir dir;
     EXPECT_EQ(ImageFile::thumbnail(writeBytes(dir.filePath(QStringLiteral("huge.png")), huge), 200),
               std::nullopt);
+}
+
+TEST(ImageFile, RefusesPngsWhoseChunksPassTheirBoundsAndReadsOrdinaryOnes) {
+    const QByteArray png = encoded(halves(left, right), "png");
+    const QByteArray big = pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(5 * 1024 * 1024, 'a'));
+    const QByteArray ordinary = pngChunk("tEXt", "Comment\0a screenshot");
+    QTemporaryDir dir;
+    for (const QByteArray &bomb :
+         {withPngChunk(png, big), withPngChunk(png, pngChunk("eXIf", "MM", 50000000))}) {
+        expectFailure([&] { ImageFile::load(bomb); }, ImageFileError::Case::cannotDecode);
+        const QString path = writeBytes(dir.filePath(QStringLiteral("bomb.png")), bomb);
+        expectFailure([&] { ImageFile::load(path); }, ImageFileError::Case::cannotDecode);
+        EXPECT_EQ(ImageFile::thumbnail(path, 200), std::nullopt);
+    }
+    const QString path =
+        writeBytes(dir.filePath(QStringLiteral("ordinary.png")), withPngChunk(png, ordinary));
+    EXPECT_EQ(ImageFile::load(path).size(), QSize(20, 10));
+    EXPECT_TRUE(ImageFile::thumbnail(path, 200));
 }
 
 TEST(ImageFile, ThumbnailLimitsTheLongerSide) {

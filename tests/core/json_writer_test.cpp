@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -82,6 +83,34 @@ TEST(JsonWriter, WholeNumbersHaveNoFraction) {
     for (const auto &c : cases)
         EXPECT_EQ(numberText(c.number), QByteArray(c.text)) << c.number;
     EXPECT_EQ(JsonWriter::write(QJsonArray{QJsonValue(qint64(42))}), QByteArray("[\n  42\n]"));
+}
+
+TEST(JsonWriter, IntegersBeyondTheExactDoublesAreWrittenDigitForDigit) {
+    // 2^53 + 1 is the first integer a double cannot hold; through a double it would come out ...992.
+    const struct {
+        qint64 number;
+        const char *text;
+    } cases[] = {
+        {9007199254740993, "9007199254740993"},
+        {-9007199254740993, "-9007199254740993"},
+        {std::numeric_limits<qint64>::max(), "9223372036854775807"},
+        {std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray text = JsonWriter::write(QJsonArray{QJsonValue(c.number)});
+        EXPECT_EQ(text.toStdString(), std::string("[\n  ") + c.text + "\n]");
+        const QJsonDocument read = QJsonDocument::fromJson(text);
+        ASSERT_TRUE(read.isArray()) << "not JSON: " << text.constData();
+        EXPECT_EQ(read.array().at(0).toInteger(), c.number) << c.text << " did not read back";
+        EXPECT_EQ(JsonWriter::write(read.array()).toStdString(), text.toStdString())
+            << c.text << " read and written again changed";
+    }
+}
+
+TEST(JsonWriter, WholeDoublesBeyondTheExactRangeKeepTheirShortestForm) {
+    EXPECT_EQ(numberText(1e20), QByteArray("1e+20"));
+    EXPECT_EQ(numberText(9007199254740994.0), QByteArray("9007199254740994"))
+        << "a whole double just above 2^53 is written in its shortest round-trip form";
 }
 
 TEST(JsonWriter, FractionalNumbersReadBackToTheSameDouble) {

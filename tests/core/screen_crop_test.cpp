@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "screen_crop.h"
 
+#include "values_printers.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <ostream>
-
-void PrintTo(const ScreenCrop &crop, std::ostream *out) {
-    *out << "{zoom " << crop.zoom << ", offset " << crop.offsetX << ", " << crop.offsetY << "}";
-}
 
 namespace {
 

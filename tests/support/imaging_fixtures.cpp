@@ -59,6 +59,26 @@ QByteArray withPngSize(const QByteArray &png, quint32 width, quint32 height) {
     return patched;
 }
 
+QByteArray pngChunk(const char *type, const QByteArray &data, std::optional<quint32> declaredLength) {
+    QByteArray chunk(8, '\0');
+    putBigEndian32(chunk, 0, declaredLength.value_or(quint32(data.size())));
+    chunk.replace(4, 4, type, 4);
+    chunk += data;
+    chunk += QByteArray(4, '\0');
+    putBigEndian32(chunk, chunk.size() - 4, crc32(chunk.mid(4, chunk.size() - 8)));
+    return chunk;
+}
+
+QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk, const char *before) {
+    for (qsizetype at = signatureLength; at + 8 <= png.size();) {
+        if (png.mid(at + 4, 4) == before)
+            return png.left(at) + chunk + png.mid(at);
+        at += 12 + qsizetype(bigEndian32(png, at));
+    }
+    ADD_FAILURE() << "no " << before << " chunk in the PNG";
+    return png;
+}
+
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
     // Little-endian TIFF header and one IFD entry: tag 0x0112 (orientation), SHORT, count 1.
     QByteArray tiff("II*\0\x08\0\0\0", 8);

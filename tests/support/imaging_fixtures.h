@@ -24,6 +24,13 @@ QStringList pngChunks(const QByteArray &png);
 // The same PNG with other dimensions in its header (CRC fixed); the pixel data is not touched.
 QByteArray withPngSize(const QByteArray &png, quint32 width, quint32 height);
 
+// A PNG chunk: length, type, data and CRC; declaredLength, when given, stands in the length field
+// instead of the data's size.
+QByteArray pngChunk(const char *type, const QByteArray &data,
+                    std::optional<quint32> declaredLength = std::nullopt);
+// The PNG with chunk inserted just before its first chunk of type before ("IDAT", "IEND", ...).
+QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk, const char *before = "IDAT");
+
 // A JPEG with an EXIF APP1 segment carrying the given orientation tag (1...8).
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);
 // True when the JPEG is progressive (has a SOF2 frame).

@@ -585,6 +585,30 @@ TEST_F(InspectorTest, PresetsStartCollapsedAndListNothingWithoutPresets) {
     EXPECT_EQ(save.size(), 1);
 }
 
+TEST_F(InspectorTest, OpeningThePresetsScrollsThemIntoView) {
+    registerBezel(phone(QStringLiteral("a.png"), QStringLiteral("iPhone 15")));
+    open();
+    loadScreenshot({500, 1000});
+    model->setExportSizeID(AppStoreSize::all().first().id());
+    view->resize(300, 500);
+    PresetSection *presets = part<PresetSection>();
+    const auto inView = [&] {
+        const QRect shown(presets->mapTo(view->viewport(), QPoint()), presets->size());
+        return view->viewport()->rect().contains(shown);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inView(); })) << "the column should be taller than the view";
+    view->verticalScrollBar()->setValue(0);
+
+    QTest::mouseClick(presets->disclosure(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(inView)) << "the opened presets should be scrolled into view";
+    EXPECT_TRUE(shown(presets->saveButton()));
+
+    const int scrolled = view->verticalScrollBar()->value();
+    QTest::mouseClick(presets->disclosure(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(view->verticalScrollBar()->value(), scrolled) << "closing them scrolls nowhere new";
+}
+
 TEST_F(InspectorTest, PresetMenuAppliesAndDeletes) {
     registerBezel(phone(QStringLiteral("a.png"), QStringLiteral("iPhone 15")));
     open();

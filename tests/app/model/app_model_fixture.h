@@ -3,27 +3,13 @@
 
 #include "model/app_model.h"
 #include "model/ui_services.h"
+#include "values_printers.h"
 
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable failure output for the values the model tests compare.
-inline void PrintTo(QSize size, std::ostream *out) {
-    *out << size.width() << " × " << size.height();
-}
-inline void PrintTo(const QRectF &rect, std::ostream *out) {
-    *out << '(' << rect.x() << ", " << rect.y() << ", " << rect.width() << " × " << rect.height() << ')';
-}
-inline void PrintTo(const ScreenCrop &crop, std::ostream *out) {
-    *out << "ScreenCrop(zoom " << crop.zoom << ", offset " << crop.offsetX << ", " << crop.offsetY << ')';
-}
-inline void PrintTo(Rotation rotation, std::ostream *out) {
-    *out << rotation.quarterTurns() << " quarter turns";
-}
 
 // Panels and clipboard that answer from a script and remember what they were asked.
 class ScriptedServices : public UiServices {
@@ -41,7 +27,11 @@ public:
     QStringList bezelMessages;
     QList<ExportPanel> exportPanels;
 
-    std::optional<QString> chooseScreenshotFile() override { return screenshotChoice; }
+    QList<std::optional<QString>> screenshotPanels; // the start folder of each open panel
+    std::optional<QString> chooseScreenshotFile(const std::optional<QString> &startDirectory) override {
+        screenshotPanels.append(startDirectory);
+        return screenshotChoice;
+    }
     QStringList chooseBezelFilesOrFolders(const QString &message) override;
     std::optional<QString> chooseExportFile(const QString &fileName,
                                             const std::optional<QString> &startDirectory) override;

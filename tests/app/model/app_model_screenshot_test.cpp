@@ -8,6 +8,9 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QUrl>
@@ -60,6 +63,18 @@ TEST_F(ScreenshotTest, FileIsNamedWithoutItsLastExtension) {
     EXPECT_EQ(model->screenshotName(), QStringLiteral("Home.v2"));
     EXPECT_EQ(model->screenshotAspect(), 0.5);
     EXPECT_TRUE(model->preview());
+}
+
+// Qt reads a name beginning with ":" as one of the program's embedded resources.
+TEST_F(ScreenshotTest, ARelativeNameBeginningWithAColonIsAFileInTheCurrentFolder) {
+    Fixtures::save(bandsImage({500, 1000}), temp.path() + QStringLiteral("/:shot.png"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    model->loadScreenshot(QStringLiteral(":shot.png"));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(model->screenshot()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(model->screenshot()->size(), QSize(500, 1000));
+    EXPECT_EQ(model->screenshotName(), QStringLiteral(":shot"));
 }
 
 TEST_F(ScreenshotTest, UndecodableFileKeepsTheOldScreenshot) {
@@ -223,6 +238,44 @@ TEST_F(ScreenshotTest, OpenPanelLoadsTheChosenFile) {
     services.screenshotChoice = screenshotFile({500, 1000}, QStringLiteral("Chosen.jpg"));
     model->chooseScreenshot();
     EXPECT_EQ(model->screenshotName(), QStringLiteral("Chosen"));
+}
+
+TEST_F(ScreenshotTest, OpenPanelStartsInTheFolderOfTheLastScreenshotItOpened) {
+    model->chooseScreenshot();
+    ASSERT_EQ(services.screenshotPanels.size(), 1);
+    EXPECT_EQ(services.screenshotPanels.last(), std::nullopt) << "the first panel starts where it likes";
+
+    QDir().mkpath(temp.filePath(QStringLiteral("shots")));
+    services.screenshotChoice = screenshotFile({500, 1000}, QStringLiteral("shots/Home.png"));
+    model->chooseScreenshot();
+    const QString folder = temp.filePath(QStringLiteral("shots"));
+    EXPECT_EQ(settings.value(QStringLiteral("lastScreenshotDirectory")).toString(), folder);
+
+    services.screenshotChoice = std::nullopt;
+    model->chooseScreenshot();
+    EXPECT_EQ(services.screenshotPanels.last(), folder);
+    EXPECT_EQ(settings.value(QStringLiteral("lastScreenshotDirectory")).toString(), folder)
+        << "cancelling keeps the folder";
+
+    const QString damaged = temp.filePath(QStringLiteral("elsewhere/damaged.png"));
+    QDir().mkpath(QFileInfo(damaged).absolutePath());
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    services.screenshotChoice = damaged;
+    model->chooseScreenshot();
+    EXPECT_TRUE(model->errorMessage()) << "the damaged file is reported";
+    EXPECT_EQ(settings.value(QStringLiteral("lastScreenshotDirectory")).toString(),
+              QFileInfo(damaged).absolutePath())
+        << "its folder is remembered all the same";
+    EXPECT_EQ(settings.value(QStringLiteral("lastExportDirectory")), QVariant()) << "a setting of its own";
+
+    model.reset();
+    start();
+    services.screenshotChoice = std::nullopt;
+    model->chooseScreenshot();
+    EXPECT_EQ(services.screenshotPanels.last(), QFileInfo(damaged).absolutePath()) << "kept across restarts";
 }
 
 TEST_F(ScreenshotTest, MovingSnapsToTheScreenEdges) {

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,7 +152,8 @@ TEST_F(ContentViewTest, EmptyStateStaysCentredWhenItsTextChanges) {
 TEST_F(ContentViewTest, ToolbarCarriesTheLabelsTooltipsAndShortcut) {
     open();
     EXPECT_EQ(action("openAction").text(), QStringLiteral("開く"));
-    EXPECT_EQ(action("openAction").toolTip(), QStringLiteral("スクリーンショットを選択"));
+    EXPECT_EQ(action("openAction").toolTip(), QStringLiteral("スクリーンショットを選択 (Ctrl+O)"));
+    EXPECT_EQ(action("openAction").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(action("pasteAction").text(), QStringLiteral("ペースト"));
     EXPECT_EQ(action("pasteAction").toolTip(), QStringLiteral("クリップボードから貼り付け (Ctrl+V)"));
     EXPECT_EQ(action("rotateLeftAction").text(), QStringLiteral("左回転"));
@@ -390,15 +390,13 @@ TEST_F(ContentViewTest, PasteKeysPasteTheClipboardIntoThePreview) {
     };
     for (const Case &c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {300, 500}},
                           Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {320, 520}}}) {
-        auto *data = new QMimeData;
-        data->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
-        QGuiApplication::clipboard()->setMimeData(data);
+        services.clipboard = std::make_unique<QMimeData>();
+        services.clipboard->setData(QStringLiteral("image/png"), png(Fixtures::filled(c.image, Qt::blue)));
         QSignalSpy loaded(model.get(), &AppModel::screenshotChanged);
         QTest::keyClick(view.get(), c.key, c.modifier);
         ASSERT_TRUE(loaded.wait()) << c.keys << " should hand the clipboard image to the model";
         EXPECT_EQ(model->screenshot()->size(), c.image) << c.keys;
     }
-    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ContentViewTest, ErrorAndImportReportsShowAsAlertsThatClearTheirMessage) {

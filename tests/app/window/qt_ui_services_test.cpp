@@ -4,8 +4,13 @@
 #include "window/qt_ui_services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,12 +50,69 @@ bool offers(const QStringList &filters, const QString &fileName) {
 
 TEST(QtUiServices, ScreenshotPanelOffersUpperCaseExtensions) {
     QtUiServices services;
-    const QStringList filters = filtersOfPanel([&] { EXPECT_FALSE(services.chooseScreenshotFile()); });
+    const QStringList filters =
+        filtersOfPanel([&] { EXPECT_FALSE(services.chooseScreenshotFile(std::nullopt)); });
     ASSERT_FALSE(filters.isEmpty()) << "no panel was shown";
     for (const char *name :
          {"Home.png", "IMG_0001.PNG", "photo.jpg", "DSC_0001.JPG", "scan.jpeg", "SCAN.JPEG"})
         EXPECT_TRUE(offers(filters, QString::fromLatin1(name))) << name << " is not offered";
     EXPECT_FALSE(offers(filters, QStringLiteral("notes.txt")));
+}
+
+TEST(QtUiServices, ScreenshotPanelStartsInTheFolderItIsGiven) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QtUiServices services;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                shown = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        }
+    });
+    EXPECT_FALSE(services.chooseScreenshotFile(folder.path()));
+    EXPECT_EQ(shown, QDir(folder.path()).absolutePath());
+}
+
+TEST(QtUiServices, AddPanelStepsIntoATypedFolderOnReturnAndAddsWhatIsSelectedWithItsButton) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("iPhone 15"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QtUiServices services;
+    bool steppedIn = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+                dialog = candidate;
+        ASSERT_NE(dialog, nullptr) << "no panel was shown";
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QPushButton *add = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("追加"))
+                add = button;
+        if (!name || !add) {
+            dialog->reject();
+            FAIL() << "the panel lacks its name field or its 追加 button";
+        }
+        dialog->setDirectory(root.path());
+        name->setText(QStringLiteral("iPhone 15"));
+        QTest::keyClick(name, Qt::Key_Return);
+        steppedIn = dialog->isVisible() &&
+                    dialog->directory().absolutePath() == QDir(folder).absolutePath() &&
+                    name->text().isEmpty();
+        dialog->setDirectory(root.path());
+        name->setText(QStringLiteral("iPhone 15"));
+        add->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const QStringList chosen = services.chooseBezelFilesOrFolders(QStringLiteral("説明"));
+    EXPECT_TRUE(steppedIn) << "Return on a typed folder should step into it, not add it";
+    EXPECT_EQ(chosen, QStringList{QDir(folder).absolutePath()}) << "追加 adds the folder as it stands";
 }
 
 TEST(QtUiServices, ExportPanelListsUpperCasePNGs) {
