@@ -2,10 +2,13 @@
 #include "file_system.h"
 
 #include "error.h"
+#include "thread_budget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -193,14 +196,24 @@ void makeFolder(const QString &path) {
 // A failure part way through the listing is reported like one at its start, as a FileError,
 // never as the standard library's own exception.
 QStringList folderEntries(const QString &folder) {
-    std::error_code code;
     QStringList names;
+    for (const FolderEntry &entry : folderListing(folder))
+        names.append(entry.name);
+    return names;
+}
+
+QList<FolderEntry> folderListing(const QString &folder) {
+    std::error_code code;
+    QList<FolderEntry> entries;
     for (std::filesystem::directory_iterator entry(nativePath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
-        names.append(QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())));
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+        std::error_code typeCode; // an entry gone since the listing is simply no regular file
+        entries.append({QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())),
+                        entry->is_regular_file(typeCode)});
+    }
     if (code)
         throw FileError(code.value(), folder);
-    return names;
+    return entries;
 }
 
 bool canOpenFolder(const QString &folder) {
@@ -237,6 +250,20 @@ void removeFile(const QString &path) {
 
 void removeQuietly(const QString &path) {
     ::unlink(QFile::encodeName(path).constData());
+}
+
+void waitForDisk(const QStringList &paths) {
+    std::atomic<qsizetype> next{0};
+    // Syncs issued together share the file system's journal commits.
+    ThreadBudget::runOnThreads(int(std::min<qsizetype>(paths.size(), ThreadBudget::threads())), [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            const int descriptor = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0)
+                continue;
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    });
 }
 
 } // namespace FileSystem

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 
+// Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
+void waitForDisk(const QStringList &paths);
+
 // Throws when the path names something that is not a regular file: what writeAtomically refuses
 // first, for callers that would rather know before doing the work of making the contents.
 void requireReplaceable(const QString &path);
@@ -39,6 +43,14 @@ void makeFolder(const QString &path);
 
 // The names of every entry of the folder, hidden ones included, in no particular order.
 QStringList folderEntries(const QString &folder);
+
+// An entry of a folder listing, and whether it is a regular file or a symbolic link to one, as the
+// listing itself mostly tells without a call per entry.
+struct FolderEntry {
+    QString name;
+    bool isRegularFile = false;
+};
+QList<FolderEntry> folderListing(const QString &folder);
 
 bool canOpenFolder(const QString &folder);
 

@@ -332,6 +332,66 @@ TEST_F(BezelLibraryTest, ImportReportsProgressAfterEveryFile) {
     EXPECT_EQ(result.failed.size(), 1);
 }
 
+// Decoding runs ahead on several threads; names, copies, duplicates, failures and progress must
+// still come out as one file after another gives them. Broken files and late duplicates free the
+// copy name they took, so every later name depends on what came before. ctest runs this suite a
+// second time pinned to one processor, where nothing runs ahead.
+TEST_F(BezelLibraryTest, ImportOfManyFilesGivesTheResultOfOneFileAfterAnother) {
+    const int count = 40;
+    const auto broken = [](int i) { return i % 7 == 3; };
+    const auto lateDuplicate = [](int i) { return i % 10 == 9; }; // a second picture of model i - 1
+    for (int i = 0; i < count; ++i) {
+        const QString model = QStringLiteral("Phone %1").arg(lateDuplicate(i) ? i - 1 : i);
+        const QString path =
+            in(QStringLiteral("Kit/%1/%2Frame.png").arg(model, lateDuplicate(i) ? "PNG/" : ""));
+        if (broken(i))
+            writeFile(path, "not an image");
+        else
+            writeBezelPNG(path, {60 + i, 100}, {10, 10, 40, 80});
+    }
+    // Each added bezel as "file, model, width", so a mix-up shows which file went wrong.
+    const auto described = [](const QString &file, const QString &model, qint64 width) {
+        return QStringLiteral("%1, %2, %3").arg(file, model).arg(width);
+    };
+    QStringList expectedAdded, expectedFiles, expectedFailed;
+    qint64 expectedSkipped = 0;
+    int nextCopy = 1;
+    for (int i = 0; i < count; ++i) {
+        const QString file =
+            nextCopy == 1 ? QStringLiteral("Frame.png") : QStringLiteral("Frame-%1.png").arg(nextCopy);
+        if (broken(i)) {
+            expectedFailed.append(QStringLiteral("Frame.png: ") +
+                                  ImageFileError(ImageFileError::Case::cannotDecode).description());
+        } else if (lateDuplicate(i) && !broken(i - 1)) {
+            ++expectedSkipped;
+        } else {
+            expectedAdded.append(
+                described(file, QStringLiteral("Phone %1").arg(lateDuplicate(i) ? i - 1 : i), 60 + i));
+            expectedFiles << file << QFileInfo(file).completeBaseName() + QStringLiteral(".json");
+            ++nextCopy;
+        }
+    }
+    QList<std::pair<qint64, qint64>> calls;
+    const BezelLibrary::ImportResult result =
+        library.importFolder(in(QStringLiteral("Kit")), [&](qint64 done, qint64 total) {
+            calls.append({done, total});
+        });
+    QStringList added;
+    for (const Bezel &bezel : result.added)
+        added.append(described(bezel.bezelFile, bezel.model.value_or(QString()), bezel.imageWidth));
+    EXPECT_EQ(added, expectedAdded);
+    EXPECT_EQ(result.failed, expectedFailed);
+    EXPECT_EQ(result.skippedDuplicates, expectedSkipped);
+    QList<std::pair<qint64, qint64>> expectedCalls;
+    for (int i = 1; i <= count; ++i)
+        expectedCalls.append({i, count});
+    EXPECT_EQ(calls, expectedCalls);
+    expectedFiles.sort();
+    EXPECT_EQ(storedFiles(), expectedFiles) << "nothing of a failed or skipped file stays";
+    for (const Bezel &bezel : result.added)
+        EXPECT_EQ(Bezel::load(library.jsonURL(bezel)), bezel);
+}
+
 TEST_F(BezelLibraryTest, ListSkipsOrphanedAndDamagedSidecarsAndSortsByOfficialModelName) {
     const auto withModel = [](const char *model) {
         BezelMeta meta;
