@@ -9,9 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QStandardPaths>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -23,33 +21,12 @@ namespace {
 constexpr quint32 magic = 0x53485343; // "SHSC"
 constexpr quint32 version = 1;
 
-struct Identity {
-    qint64 size = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-
-    friend bool operator==(const Identity &, const Identity &) = default;
-};
+using Identity = FileSystem::FileIdentity;
 
 struct Kept {
     Identity identity;
     Bezel bezel;
 };
-
-// Looked up in the folder already open, which spares walking the folder's path for every file.
-std::optional<Identity> identityOf(int folder, const QString &name) {
-    struct stat status;
-    if (::fstatat(folder, QFile::encodeName(name).constData(), &status, 0) != 0)
-        return std::nullopt;
-    return Identity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
-                    qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
-                    qint64(status.st_ctim.tv_nsec), quint64(status.st_ino),
-                    quint64(status.st_dev)};
-}
 
 QDataStream &operator<<(QDataStream &out, const std::optional<QString> &text) {
     out << bool(text);
@@ -183,10 +160,7 @@ bool settled(const Identity &identity, std::chrono::nanoseconds settle) {
 } // namespace
 
 QString defaultFolder() {
-    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return cache + QStringLiteral("/shotmount/sidecars");
+    return FileSystem::cacheFolder() + QStringLiteral("/sidecars");
 }
 
 QList<std::optional<Bezel>> records(const QString &folder, const QStringList &sidecars,
@@ -200,7 +174,8 @@ QList<std::optional<Bezel>> records(const QString &folder, const QStringList &si
     const int directory = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : sidecars) {
         const QString sidecar = folder + u'/' + name;
-        const std::optional<Identity> identity = directory < 0 ? std::nullopt : identityOf(directory, name);
+        const std::optional<Identity> identity =
+            directory < 0 ? std::nullopt : FileSystem::identityOf(directory, name);
         const auto found = kept.constFind(name);
         if (identity && found != kept.constEnd() && found->identity == *identity) {
             result.append(found->bezel);
