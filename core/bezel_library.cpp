@@ -5,6 +5,7 @@
 #include "decoded_image_cache.h"
 #include "file_system.h"
 #include "image_file.h"
+#include "sidecar_cache.h"
 #include "text.h"
 #include "thread_budget.h"
 
@@ -193,9 +194,9 @@ QList<Bezel> BezelLibrary::list() const {
             sidecars.append(entry.name);
     }
     QList<Bezel> bezels;
-    for (const QString &sidecar : sidecars) {
+    // Reading and parsing the sidecars is most of a listing: only the changed ones are read.
+    for (std::optional<Bezel> &bezel : SidecarCache::records(bezelsDirectory(), sidecars, loadSidecar)) {
         // A damaged or orphaned sidecar hides only its own bezel.
-        std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + sidecar);
         if (bezel && isPlainFileName(bezel->bezelFile) && files.contains(bezel->bezelFile))
             bezels.append(std::move(*bezel));
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -250,6 +251,37 @@ void removeFile(const QString &path) {
 
 void removeQuietly(const QString &path) {
     ::unlink(QFile::encodeName(path).constData());
+}
+
+namespace {
+
+std::optional<FileIdentity> identityFromStatus(int result, const struct stat &status) {
+    if (result != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileIdentity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
+                        qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
+                        qint64(status.st_ctim.tv_nsec), quint64(status.st_ino),
+                        quint64(status.st_dev)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityOf(const QString &path) {
+    struct stat status {};
+    return identityFromStatus(::stat(QFile::encodeName(path).constData(), &status), status);
+}
+
+std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name) {
+    struct stat status {};
+    return identityFromStatus(::fstatat(folderDescriptor, QFile::encodeName(name).constData(), &status, 0),
+                              status);
+}
+
+QString cacheFolder() {
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/shotmount");
 }
 
 void waitForDisk(const QStringList &paths) {

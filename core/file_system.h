@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The file operations the program's stores share. Paths cross to the system through
 // QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError,
@@ -30,6 +31,28 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 // The same without waiting for the disk, for files whose loss costs only time (a cache): after a
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
+
+// What tells a file from its earlier states: a change to its contents moves its change time even
+// when the modification time is set back, and a replaced file has a new inode.
+struct FileIdentity {
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+// The identity of a regular file (through symbolic links); nothing for anything else. The second
+// form names the file within a folder already open, which spares walking the folder's path.
+std::optional<FileIdentity> identityOf(const QString &path);
+std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name);
+
+// The program's folder for what it can always make again: $XDG_CACHE_HOME/shotmount (usually
+// ~/.cache/shotmount).
+QString cacheFolder();
 
 // Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
 void waitForDisk(const QStringList &paths);
