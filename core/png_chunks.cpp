@@ -174,7 +174,7 @@ Walk::State Walk::readHeader(QByteArrayView data) {
                             header.bitDepth == 8 || header.bitDepth == 16;
     const bool validType = header.colorType <= 6 && header.colorType != 1 && header.colorType != 5;
     if (!validDepth || !validType || header.width == 0 || header.height == 0 || header.width > 0x7fffffffu ||
-        header.height > 0x7fffffffu || qint64(header.width) * qint64(header.height) * 4 > maxDecodedBytes_)
+        header.height > 0x7fffffffu || qint64(header.width) * qint64(header.height) > maxDecodedBytes_ / 4)
         return State::refused;
     // The filtered rows, with room for interlacing's extra rows; no encoder needs twice that
     // even for noise.

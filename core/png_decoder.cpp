@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "png_decoder.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
+
+namespace PngDecoder {
+
+namespace {
+
+using PngChunks::bigEndian32;
+using PngChunks::chunkType;
+
+// libpng's limit on either side; Qt's reader refuses larger pictures.
+constexpr quint32 maxSide = 1000000;
+
+bool covers(const PngChunks::Layout &layout) {
+    const PngChunks::Header &header = layout.header;
+    return layout.plain && layout.imageDataRuns == 1 && header.bitDepth == 8 && header.colorType != 3 &&
+           header.compression == 0 && header.filter == 0 && header.interlace == 0 &&
+           header.width <= maxSide && header.height <= maxSide;
+}
+
+// The chunk at offset is whole and its CRC matches; libpng refuses a critical chunk that fails.
+bool checksumMatches(QByteArrayView png, qint64 offset) {
+    const qint64 length = bigEndian32(png.data() + offset);
+    if (png.size() < offset + 12 + length)
+        return false;
+    return libdeflate_crc32(0, png.data() + offset + 4, size_t(length + 4)) ==
+           bigEndian32(png.data() + offset + 8 + length);
+}
+
+// The payload of the run of IDAT chunks, joined when it spans several; nothing when a checksum
+// fails.
+std::optional<QByteArray> imageData(QByteArrayView png, const PngChunks::Layout &layout) {
+    QByteArray joined;
+    qint64 offset = layout.imageDataOffset;
+    const qint64 firstLength = bigEndian32(png.data() + offset);
+    const bool single = firstLength == layout.imageDataBytes;
+    if (!single)
+        joined.reserve(layout.imageDataBytes);
+    while (offset + 8 <= png.size() && bigEndian32(png.data() + offset + 4) == chunkType("IDAT")) {
+        if (!checksumMatches(png, offset))
+            return std::nullopt;
+        const qint64 length = bigEndian32(png.data() + offset);
+        if (!single)
+            joined.append(png.data() + offset + 8, length);
+        offset += 12 + length;
+    }
+    return single ? QByteArray::fromRawData(png.data() + layout.imageDataOffset + 8, firstLength) : joined;
+}
+
+// Of a (left), b (above) and c (upper left), the one nearest to a + b - c, ties going to a, then b.
+// This form agrees with the three distances of the PNG definition on all 2^24 inputs and puts
+// fewer steps on the chain from one pixel's result to the next.
+int paethPredictor(int a, int b, int c) {
+    const int low = std::min(a, b), high = std::max(a, b);
+    const int threshold = 3 * c - a - b;
+    return threshold <= low ? high : threshold >= high ? low : c;
+}
+
+// Reverses one row's filter from in into out; up is the row above, already unfiltered (zeros for
+// the first row). The bytes of the pixel to the left stay in locals, so the chain from pixel to
+// pixel never waits on a store.
+template <int bpp>
+bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizetype length) {
+    int left[bpp] = {}, upLeft[bpp] = {};
+    switch (filter) {
+    case 0:
+        std::memcpy(out, in, size_t(length));
+        return true;
+    case 1:
+        for (qsizetype i = 0; i < length; i += bpp)
+            for (int c = 0; c < bpp; ++c)
+                out[i + c] = uchar(left[c] = uchar(in[i + c] + left[c]));
+        return true;
+    case 2:
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = uchar(in[i] + up[i]);
+        return true;
+    case 3:
+        for (qsizetype i = 0; i < length; i += bpp)
+            for (int c = 0; c < bpp; ++c)
+                out[i + c] = uchar(left[c] = uchar(in[i + c] + ((left[c] + up[i + c]) >> 1)));
+        return true;
+    case 4:
+        for (qsizetype i = 0; i < length; i += bpp) {
+            for (int c = 0; c < bpp; ++c) {
+                const int above = up[i + c];
+                out[i + c] = uchar(left[c] = uchar(in[i + c] + paethPredictor(left[c], above, upLeft[c])));
+                upLeft[c] = above;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizetype length, int bpp) {
+    switch (bpp) {
+    case 1:
+        return unfilter<1>(filter, in, out, up, length);
+    case 2:
+        return unfilter<2>(filter, in, out, up, length);
+    case 3:
+        return unfilter<3>(filter, in, out, up, length);
+    default:
+        return unfilter<4>(filter, in, out, up, length);
+    }
+}
+
+// One unfiltered row in the layout of the image's format, padding included.
+void store(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
+    auto *pixels = reinterpret_cast<QRgb *>(line);
+    switch (colorType) {
+    case 0:
+        std::memcpy(line, row, width);
+        std::memset(line + width, 0, size_t(lineBytes - qsizetype(width)));
+        break;
+    case 2:
+        // Four bytes read big-endian are red, green, blue and the next pixel's red.
+        for (quint32 x = 0; x < width; ++x, row += 3) {
+            quint32 bytes;
+            std::memcpy(&bytes, row, 4);
+            pixels[x] = 0xff000000u | qFromBigEndian(bytes) >> 8;
+        }
+        break;
+    case 4:
+        for (quint32 x = 0; x < width; ++x, row += 2)
+            pixels[x] = qRgba(row[0], row[0], row[0], row[1]);
+        break;
+    default:
+        for (quint32 x = 0; x < width; ++x, row += 4)
+            pixels[x] = qRgba(row[0], row[1], row[2], row[3]);
+        break;
+    }
+}
+
+// The formats Qt's reader gives these colour types.
+QImage::Format formatOf(quint8 colorType) {
+    switch (colorType) {
+    case 0:
+        return QImage::Format_Grayscale8;
+    case 2:
+        return QImage::Format_RGB32;
+    default:
+        return QImage::Format_ARGB32;
+    }
+}
+
+// The image's rows and the inflated rows share one buffer: the filtered rows lie at an offset
+// far enough in that writing image row r never reaches filtered row r + 1, so the rows are
+// unfiltered and stored in place and no second buffer of the picture's size is ever taken.
+struct SharedLayout {
+    qsizetype imageLine;    // bytes per image row
+    qsizetype filteredLine; // bytes per filtered row, filter byte included
+    qsizetype offset;       // where the filtered rows begin
+    size_t size;            // the whole buffer
+};
+
+SharedLayout sharedLayout(const PngChunks::Header &header) {
+    const qsizetype width = header.width, height = header.height;
+    const int bpp = PngChunks::samplesPerPixel(header.colorType);
+    SharedLayout layout{};
+    layout.imageLine = header.colorType == 0 ? (width + 3) & ~qsizetype(3) : width * 4;
+    layout.filteredLine = width * bpp + 1;
+    // Image row r ends at r * imageLine + imageLine, filtered row r + 1 begins at
+    // offset + (r + 1) * filteredLine; the difference is linear in r, so its ends decide.
+    const auto reach = [&](qsizetype r) {
+        return r * layout.imageLine + layout.imageLine - (r + 1) * layout.filteredLine;
+    };
+    layout.offset = std::max({qsizetype(0), reach(0), reach(height - 1)});
+    layout.size = size_t(std::max(height * layout.imageLine, layout.offset + height * layout.filteredLine));
+    return layout;
+}
+
+void appendBigEndian32(QByteArray &bytes, quint32 value) {
+    const char b[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    bytes.append(b, 4);
+}
+
+void appendChunk(QByteArray &png, const char (&type)[5], QByteArrayView data) {
+    appendBigEndian32(png, quint32(data.size()));
+    const qsizetype start = png.size();
+    png.append(type, 4);
+    png.append(data.data(), data.size());
+    appendBigEndian32(png, libdeflate_crc32(0, png.constData() + start, size_t(png.size() - start)));
+}
+
+// What Qt's reader makes of the chunks that describe a picture, read from a one-pixel file of
+// the same colour type that holds them: the colour space, resolution and offset come from Qt's
+// own rules that way, down to which of several colour chunks wins and which are ignored.
+QImage describedBy(const PngChunks::Header &header, const QByteArray &description) {
+    QByteArray ihdr;
+    appendBigEndian32(ihdr, 1);
+    appendBigEndian32(ihdr, 1);
+    ihdr.append(char(header.bitDepth)).append(char(header.colorType)).append(3, '\0');
+    // The one row, filter byte and black pixel, in a stored deflate block.
+    const QByteArray row(1 + PngChunks::samplesPerPixel(header.colorType), '\0');
+    QByteArray stream("\x78\x01\x01", 3);
+    stream.append(char(row.size())).append('\0').append(char(~row.size())).append('\xff').append(row);
+    appendBigEndian32(stream, libdeflate_adler32(1, row.constData(), size_t(row.size())));
+
+    QByteArray png(PngChunks::signature.data(), PngChunks::signature.size());
+    appendChunk(png, "IHDR", ihdr);
+    png.append(description);
+    appendChunk(png, "IDAT", stream);
+    appendChunk(png, "IEND", {});
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.read();
+}
+
+} // namespace
+
+std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
+    if (!covers(layout) || !checksumMatches(png, PngChunks::signature.size()))
+        return std::nullopt;
+    // Qt's reader takes an end chunk whose checksum is cut off, but not a wrong one.
+    if (png.size() >= layout.endOffset + 12 && !checksumMatches(png, layout.endOffset))
+        return std::nullopt;
+    const std::optional<QByteArray> stream = imageData(png, layout);
+    if (!stream)
+        return std::nullopt;
+
+    const PngChunks::Header &header = layout.header;
+    const int bpp = PngChunks::samplesPerPixel(header.colorType);
+    const qsizetype rowBytes = qsizetype(header.width) * bpp;
+    const SharedLayout shared = sharedLayout(header);
+    std::unique_ptr<uchar, void (*)(void *)> buffer(static_cast<uchar *>(std::malloc(shared.size)),
+                                                    std::free);
+    // One byte beyond the last row for the four-byte reads of store().
+    const std::unique_ptr<uchar[]> rows(new (std::nothrow) uchar[size_t(rowBytes) * 3 + 1]());
+    if (!buffer || !rows)
+        return std::nullopt;
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    size_t consumed = 0;
+    const size_t filteredBytes = size_t(shared.filteredLine) * header.height;
+    // The stream must fill the rows exactly; any other outcome is Qt's reader's to judge.
+    if (!decompressor ||
+        libdeflate_zlib_decompress_ex(decompressor.get(), stream->constData(), size_t(stream->size()),
+                                      buffer.get() + shared.offset, filteredBytes, &consumed,
+                                      nullptr) != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+
+    // Three small rows: zeros above the first, then the row above and the current one in turn.
+    uchar *above = rows.get(), *current = rows.get() + rowBytes, *spare = rows.get() + 2 * rowBytes;
+    for (quint32 y = 0; y < header.height; ++y) {
+        const uchar *filtered = buffer.get() + shared.offset + qsizetype(y) * shared.filteredLine;
+        if (!unfilter(filtered[0], filtered + 1, current, above, rowBytes, bpp))
+            return std::nullopt;
+        store(current, buffer.get() + qsizetype(y) * shared.imageLine, shared.imageLine, header.width,
+              header.colorType);
+        above = current;
+        std::swap(current, spare);
+    }
+    uchar *bits = buffer.release();
+    QImage image(bits, int(header.width), int(header.height), shared.imageLine, formatOf(header.colorType),
+                 std::free, bits);
+    if (image.isNull()) {
+        std::free(bits);
+        return std::nullopt;
+    }
+
+    if (!layout.description.isEmpty()) {
+        const QImage described = describedBy(header, layout.description);
+        if (described.isNull())
+            return std::nullopt;
+        image.setColorSpace(described.colorSpace());
+        image.setDotsPerMeterX(described.dotsPerMeterX());
+        image.setDotsPerMeterY(described.dotsPerMeterY());
+        image.setOffset(described.offset());
+    }
+    return image;
+}
+
+} // namespace PngDecoder

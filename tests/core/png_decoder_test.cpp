@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+#include "png_decoder.h"
+
+#include "fixtures.h"
+#include "image_file.h"
+#include "imaging_fixtures.h"
+#include "png_encoder.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace ImagingFixtures;
+
+namespace {
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+int paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Row y gets filter y % 5, so that every filter is reversed somewhere in every picture.
+QByteArray filtered(const QByteArray &raw, qsizetype rowBytes, int bpp) {
+    QByteArray out;
+    const QByteArray zeros(rowBytes, '\0');
+    for (qsizetype y = 0; y * rowBytes < raw.size(); ++y) {
+        const auto *row = reinterpret_cast<const uchar *>(raw.constData() + y * rowBytes);
+        const auto *up = reinterpret_cast<const uchar *>(y == 0 ? zeros.constData()
+                                                                : raw.constData() + (y - 1) * rowBytes);
+        const int filter = int(y % 5);
+        out += char(filter);
+        for (qsizetype i = 0; i < rowBytes; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? paeth(a, b, c)
+                                                : 0;
+            out += char(row[i] - predicted);
+        }
+    }
+    return out;
+}
+
+// An 8-bit PNG of the colour type with noise over gradients, its rows filtered all five ways,
+// extra chunks before the image data.
+QByteArray drawnPng(int width, int height, quint8 colorType, const QByteArray &extra = {}) {
+    const int bpp = PngChunks::samplesPerPixel(colorType);
+    QRandomGenerator random(quint32(width * 131 + height * 7 + colorType));
+    QByteArray raw;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int s = 0; s < bpp; ++s)
+                raw += char((x * 9 + y * 5 + s * 60 + int(random.bounded(12))) & 0xff);
+    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(8) +
+                              char(colorType) + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + extra +
+           pngChunk("IDAT", zlibCompressed(filtered(raw, qsizetype(width) * bpp, bpp))) +
+           pngChunk("IEND", {});
+}
+
+QByteArray iccChunk(const QByteArray &profile) {
+    return pngChunk("iCCP", QByteArray("profile\0\0", 9) + zlibCompressed(profile));
+}
+
+const QByteArray srgbChunk = pngChunk("sRGB", QByteArray(1, '\0'));
+const QByteArray gammaChunk = pngChunk("gAMA", bigEndian(45455));
+const QByteArray linearGammaChunk = pngChunk("gAMA", bigEndian(100000));
+const QByteArray p3Chromaticities =
+    pngChunk("cHRM", bigEndian(31270) + bigEndian(32900) + bigEndian(68000) + bigEndian(32000) +
+                         bigEndian(26500) + bigEndian(69000) + bigEndian(15000) + bigEndian(6000));
+const QByteArray resolutionChunk = pngChunk("pHYs", bigEndian(11811) + bigEndian(5906) + char(1));
+const QByteArray offsetChunk = pngChunk("oFFs", bigEndian(12) + bigEndian(quint32(-7)) + char(0));
+
+QImage qtRead(const QByteArray &png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "png").read();
+}
+
+std::optional<QImage> fastDecoded(const QByteArray &png) {
+    PngChunks::Walk walk(ImageFile::maxDecodedBytes);
+    EXPECT_EQ(walk.advance(png, true), PngChunks::Walk::State::complete);
+    return PngDecoder::decode(png, walk.layout());
+}
+
+// Scan lines as stored, padding left out: the format decides what the bytes mean.
+QByteArray storedPixels(const QImage &image) {
+    QByteArray bytes;
+    const qsizetype line = qsizetype(image.width()) * image.depth() / 8;
+    for (int y = 0; y < image.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(image.constScanLine(y)), line);
+    return bytes;
+}
+
+void expectSameImage(const QImage &actual, const QImage &expected) {
+    ASSERT_FALSE(expected.isNull()) << "Qt's reader refuses the fixture";
+    EXPECT_EQ(actual.format(), expected.format());
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(storedPixels(actual) == storedPixels(expected)) << "other pixels";
+    EXPECT_EQ(actual.colorSpace(), expected.colorSpace());
+    EXPECT_EQ(actual.colorSpace().isValid(), expected.colorSpace().isValid());
+    EXPECT_EQ(actual.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(actual.dotsPerMeterY(), expected.dotsPerMeterY());
+    EXPECT_EQ(actual.offset(), expected.offset());
+}
+
+struct Description {
+    const char *name;
+    QByteArray chunks;
+};
+
+const QByteArray p3Profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+
+const Description descriptions[] = {
+    {"no colour chunk", {}},
+    {"sRGB", srgbChunk},
+    {"gAMA and cHRM", gammaChunk + p3Chromaticities},
+    {"gAMA alone", linearGammaChunk},
+    {"cHRM alone", p3Chromaticities},
+    {"iCCP Display P3", iccChunk(p3Profile)},
+    {"iCCP then sRGB", iccChunk(p3Profile) + srgbChunk},
+    {"sRGB then gAMA and cHRM", srgbChunk + gammaChunk + p3Chromaticities},
+    {"iCCP that is no profile", iccChunk("not an ICC profile at all") + gammaChunk},
+    {"sRGB with a wrong CRC", srgbChunk.first(srgbChunk.size() - 1) + char(srgbChunk.back() ^ 1)},
+    {"two gAMA", linearGammaChunk + gammaChunk},
+    {"pHYs and oFFs", resolutionChunk + offsetChunk},
+    {"text and private chunks", pngChunk("tEXt", "Software\0test") + pngChunk("prIv", "whatever")},
+};
+
+} // namespace
+
+TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
+    for (const quint8 colorType : {quint8(0), quint8(2), quint8(4), quint8(6)}) {
+        for (const QSize size : {QSize(1, 1), QSize(3, 5), QSize(37, 21)}) {
+            for (const Description &description : descriptions) {
+                SCOPED_TRACE(testing::Message() << "colour type " << int(colorType) << ", " << size.width()
+                                                << " x " << size.height() << ", " << description.name);
+                const QByteArray png = drawnPng(size.width(), size.height(), colorType, description.chunks);
+                const std::optional<QImage> fast = fastDecoded(png);
+                ASSERT_TRUE(fast) << "the fast path stepped aside";
+                expectSameImage(*fast, qtRead(png));
+                expectSameImage(ImageFile::load(png), qtRead(png));
+            }
+        }
+    }
+}
+
+TEST(PngDecoder, GivesWhatQtsReaderGivesForWhatOurEncoderWrites) {
+    for (const bool alpha : {false, true}) {
+        QImage photo = photoLike(QSize(301, 77), 3, alpha);
+        photo.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        const QByteArray png = PngEncoder::encode(photo);
+        const std::optional<QImage> fast = fastDecoded(png);
+        ASSERT_TRUE(fast);
+        expectSameImage(*fast, qtRead(png));
+    }
+}
+
+TEST(PngDecoder, HandsEveryOtherFormToQtsReader) {
+    QImage palette(20, 10, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(200, 100, 50), qRgba(20, 40, 220, 128)});
+    palette.fill(1);
+    QImage withProfile = photoLike(QSize(20, 10), 5, true);
+    withProfile.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const auto qtPng = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(QImageWriter(&buffer, "png").write(image));
+        return bytes;
+    };
+    const auto interlaced = [](const QImage &image) {
+        QTemporaryDir dir;
+        const QString in = Fixtures::save(image, dir.filePath(QStringLiteral("in.png")));
+        const QString out = dir.filePath(QStringLiteral("out.png"));
+        run(QStringLiteral("convert"),
+            {in, QStringLiteral("-interlace"), QStringLiteral("PNG"), "PNG32:" + out});
+        return readAll(out);
+    };
+    const QByteArray rgb = drawnPng(20, 10, 2);
+    const struct {
+        const char *name;
+        QByteArray png;
+    } cases[] = {
+        {"palette", qtPng(palette)},
+        {"16-bit RGBA", qtPng(withProfile.convertToFormat(QImage::Format_RGBA64))},
+        {"16-bit grey", qtPng(withProfile.convertToFormat(QImage::Format_Grayscale16))},
+        {"1-bit grey", qtPng(withProfile.convertToFormat(QImage::Format_Mono))},
+        {"interlaced RGBA", interlaced(withProfile)},
+        {"RGB with a transparent colour", withPngChunk(rgb, pngChunk("tRNS", QByteArray(6, '\0')))},
+        {"image data split by another chunk",
+         [&]() -> QByteArray {
+             const qsizetype idat = rgb.indexOf("IDAT") - 4;
+             const quint32 length = qFromBigEndian<quint32>(rgb.constData() + idat);
+             const QByteArray data = rgb.mid(idat + 8, length);
+             return rgb.left(idat) + pngChunk("IDAT", data.left(5)) + pngChunk("tEXt", "k\0v") +
+                    pngChunk("IDAT", data.mid(5)) + rgb.mid(idat + 12 + length);
+         }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fastDecoded(c.png), std::nullopt);
+        const QImage expected = qtRead(c.png);
+        if (expected.isNull()) {
+            EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
+        } else {
+            expectSameImage(ImageFile::load(c.png), expected);
+        }
+    }
+}
+
+TEST(PngDecoder, TakesAndRefusesDamagedFilesAsQtsReaderDoes) {
+    const QByteArray png = drawnPng(16, 16, 6);
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + idat);
+    const QByteArray stream = png.mid(idat + 8, length);
+    const QByteArray before = png.left(idat), after = png.mid(idat + 12 + length);
+    const auto withStream = [&](const QByteArray &data) -> QByteArray {
+        return before + pngChunk("IDAT", data) + after;
+    };
+    const auto flipped = [](QByteArray bytes, qsizetype at) {
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
+    QByteArray badFilter = png; // a filter type byte of 5 in the first row
+    {
+        const QByteArray rows = filtered(QByteArray(16 * 16 * 4, '\x40'), 64, 4);
+        QByteArray wrong = rows;
+        wrong[65] = 5;
+        badFilter = withStream(zlibCompressed(wrong));
+    }
+    const struct {
+        const char *name;
+        QByteArray png;
+        bool qtTakes;
+    } cases[] = {
+        {"IDAT checksum wrong", flipped(png, idat + 8 + length), false},
+        {"IHDR checksum wrong", flipped(png, 8 + 8 + 13), false},
+        {"IEND checksum wrong", flipped(png, png.size() - 1), false},
+        {"IEND checksum missing", png.first(png.size() - 4), true},
+        {"Adler-32 wrong", withStream(flipped(stream, stream.size() - 1)), false},
+        {"Adler-32 missing", withStream(stream.first(stream.size() - 4)), false},
+        {"stream cut short", withStream(stream.first(stream.size() / 2)), false},
+        {"stream header wrong", withStream(flipped(stream, 1)), false},
+        {"rows missing", withStream(zlibCompressed(QByteArray(16 * 65 - 65, '\0'))), false},
+        {"more rows than the picture", withStream(zlibCompressed(QByteArray(16 * 65 + 65, '\0'))), true},
+        {"bytes after the stream", withStream(stream + "trailing"), true},
+        {"filter type 5", badFilter, false},
+        {"empty image data chunk after", withPngChunk(png, pngChunk("IDAT", {}), "IEND"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = qtRead(c.png);
+        EXPECT_EQ(!expected.isNull(), c.qtTakes) << "the fixture is not what it should be";
+        if (expected.isNull()) {
+            EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
+        } else {
+            expectSameImage(ImageFile::load(c.png), expected);
+        }
+    }
+}
