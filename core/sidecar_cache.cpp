@@ -97,10 +97,13 @@ quint32 checksum(QByteArrayView payload) {
 // The kept records of folder by sidecar name; empty when the file is missing, damaged or another
 // folder's.
 QHash<QString, Kept> load(const QString &path, const QString &folder) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        // Regular files only: a pipe put in its place would stall every listing.
+        bytes = FileSystem::readFile(path);
+    } catch (const FileError &) {
         return {};
-    const QByteArray bytes = file.readAll();
+    }
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 fileMagic = 0, fileVersion = 0, sum = 0;

@@ -157,4 +157,21 @@ TEST_F(SidecarCacheTest, DamagedSidecarsAndAnUnusableCacheFolderOnlyCostReading)
     EXPECT_EQ(reads, 6);
 }
 
+TEST_F(SidecarCacheTest, AKeptFileThatIsNotARegularFileIsPassedOverAndLeftAsItWas) {
+    listed();
+    const QStringList files = QDir(cache).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString kept = QDir(cache).filePath(files.first());
+    for (const SpecialFile &special : specialFiles()) {
+        SCOPED_TRACE(special.kind);
+        QFile::remove(kept);
+        QDir().rmdir(kept);
+        if (!special.make(kept))
+            continue; // a device node needs root
+        const QString kind = kindAt(kept);
+        EXPECT_EQ(listed(), direct());
+        EXPECT_EQ(kindAt(kept), kind) << "replaced";
+    }
+}
+
 } // namespace
