@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "shotmount.h"
 
+#include "file_system.h"
 #include "model/app_model.h"
 #include "window/content_view.h"
 #include "window/qt_ui_services.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace {
@@ -58,9 +62,22 @@ Shotmount::~Shotmount() {
 
 AppModel &Shotmount::model() {
     if (!model_) {
-        settings_ = std::make_unique<QSettings>(QStringLiteral("Pavilo"), QStringLiteral("Shotmount"));
+        // QSettings reads its file at once, so a pipe there would stall the start and a device
+        // might never end; the next save would replace either. Such a file is left alone, and
+        // this run's settings are kept in a scratch file instead.
+        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Pavilo/Shotmount.conf");
+        const bool usable = FileSystem::isRegularFile(file) || !QFileInfo(file).exists();
+        if (!usable)
+            scratchSettings_ = std::make_unique<QTemporaryDir>();
+        settings_ = std::make_unique<QSettings>(
+            usable ? file : scratchSettings_->filePath(QStringLiteral("Shotmount.conf")),
+            QSettings::IniFormat);
         services_ = std::make_unique<QtUiServices>();
         model_ = std::make_unique<AppModel>(BezelLibrary(), *settings_, *services_);
+        if (!usable)
+            model_->setErrorMessage(
+                QStringLiteral("設定ファイルが通常のファイルではないため、設定を保存できません: ") + file);
     }
     return *model_;
 }

@@ -8,6 +8,7 @@
 class AppModel;
 class ContentView;
 class QSettings;
+class QTemporaryDir;
 class QTranslator;
 class QtUiServices;
 
@@ -32,6 +33,7 @@ public:
     static QRect firstWindowGeometry(const QRect &available, QSize minimum);
 
 private:
+    std::unique_ptr<QTemporaryDir> scratchSettings_;
     std::unique_ptr<QTranslator> qtTranslations_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QtUiServices> services_;

@@ -24,7 +24,9 @@ constexpr double screenRadius = 150;
 
 class NoPanels : public UiServices {
 public:
-    std::optional<QString> chooseScreenshotFile() override { return std::nullopt; }
+    std::optional<QString> chooseScreenshotFile(const std::optional<QString> &) override {
+        return std::nullopt;
+    }
     QStringList chooseBezelFilesOrFolders(const QString &) override { return {}; }
     std::optional<QString> chooseExportFile(const QString &, const std::optional<QString> &) override {
         return std::nullopt;

@@ -5,6 +5,8 @@
 
 #include "bezel.h"
 #include "bezel_detector.h"
+#include "bezel_library.h"
+#include "image_file.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -108,6 +110,22 @@ inline Bezel record(const QImage &bezelImage) {
     bezel.imageHeight = bezelImage.height();
     bezel.aperture = BezelDetector::detect(bezelImage);
     return bezel;
+}
+
+// count small portrait bezels of different models registered in the library, as a large library
+// holds them.
+inline void addSmallModels(const BezelLibrary &library, int count) {
+    library.ensureDirectories();
+    const QImage small = phone(QSize(60, 120));
+    for (int i = 1; i <= count; ++i) {
+        const QString model = QStringLiteral("Phone %1 Pro").arg(i);
+        const QString color = i % 2 ? QStringLiteral("Black") : QStringLiteral("Silver");
+        const Bezel bezel = Bezel::make(model, model + QStringLiteral(" - ") + color + QStringLiteral(".png"),
+                                        small.size(), BezelDetector::detect(small),
+                                        BezelMeta{model, color, BezelOrientation::portrait, std::nullopt});
+        ImageFile::writePNG(small, library.imageURL(bezel));
+        bezel.write(library.jsonURL(bezel));
+    }
 }
 
 } // namespace BenchImages

@@ -48,17 +48,7 @@ Bezel writeLibrary(const QString &appDirectory, const QString &bezelPath, int co
     const QString sidecar = QFileInfo(bezelPath).path() + u'/' + QFileInfo(bezelPath).completeBaseName() +
                             QStringLiteral(".json");
     QFile::copy(sidecar, bezels.filePath(QFileInfo(sidecar).fileName()));
-    const QImage small = BenchImages::phone(QSize(60, 120));
-    for (int i = 1; i < count; ++i) {
-        Bezel bezel = BenchImages::record(small);
-        bezel.model = QStringLiteral("Phone %1 Pro").arg(i);
-        bezel.name = *bezel.model;
-        bezel.color = i % 2 ? QStringLiteral("Black") : QStringLiteral("Silver");
-        bezel.orientation = BezelOrientation::portrait;
-        bezel.bezelFile = QStringLiteral("Phone %1 Pro - %2.png").arg(i).arg(*bezel.color);
-        ImageFile::writePNG(small, library.imageURL(bezel));
-        bezel.write(library.jsonURL(bezel));
-    }
+    BenchImages::addSmallModels(library, count - 1);
     return Bezel::load(bezels.filePath(QFileInfo(sidecar).fileName()));
 }
 

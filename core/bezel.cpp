@@ -6,7 +6,6 @@
 #include "file_system.h"
 #include "json_writer.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -264,7 +263,7 @@ Bezel Bezel::decode(const QByteArray &json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        fail(error.errorString());
+        fail(QStringLiteral("JSON として読めません（%1 バイト目）").arg(error.offset));
     if (!document.isObject())
         fail(QStringLiteral("JSON オブジェクトではありません"));
     const Members members(document.object(), QString());
@@ -294,13 +293,7 @@ QByteArray Bezel::encoded() const {
 }
 
 Bezel Bezel::load(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(file.errorString());
-    return decode(bytes);
+    return decode(FileSystem::readFile(path));
 }
 
 void Bezel::write(const QString &path) const {

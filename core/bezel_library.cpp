@@ -5,15 +5,24 @@
 #include "decoded_image_cache.h"
 #include "file_system.h"
 #include "image_file.h"
+#include "sidecar_cache.h"
 #include "text.h"
+#include "thread_budget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -96,11 +105,36 @@ bool containsBezel(const QList<Bezel> &bezels, const std::optional<QString> &mod
     });
 }
 
-void sortLocalized(QStringList &paths) {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
-        return Text::localizedStandardCompare(a, b) < 0;
-    });
+// Images decoded ahead of an import at once take at most this much memory (one always may).
+constexpr qint64 maxAnalysisBytes = qint64(1) << 30;
+
+// The memory decoding and detecting a file takes: its pixels and the detector's mask, from the
+// size its header states.
+qint64 analysisBytes(const QString &path) {
+    const QSize size = QImageReader(path).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * 5 : 0;
 }
+
+// Size and modification time to the nanosecond: a file read twice is the same file while they hold.
+using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+std::optional<Stamp> stampOf(const QString &path) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, timeError);
+    if (sizeError || timeError)
+        return std::nullopt;
+    return Stamp{size, time};
+}
+
+// One file of an import as worked out ahead: what its names say and, unless they already make it a
+// duplicate, its size and screen area (or why they cannot be had) and the file's stamp then.
+struct LookedAhead {
+    BezelMeta meta;
+    std::optional<Stamp> stamp;
+    std::optional<std::pair<QSize, Aperture>> measured;
+    std::exception_ptr failure;
+};
 
 } // namespace
 
@@ -131,24 +165,43 @@ QString BezelLibrary::jsonURL(const Bezel &bezel) const {
 
 QImage BezelLibrary::loadImage(const Bezel &bezel) const {
     requirePlainFileName(bezel);
-    return DecodedImageCache::load(imageURL(bezel));
+    const QString path = imageURL(bezel);
+    // The record's sizes set the canvas of every composition, so a record that does not describe
+    // its image (an edited sidecar claiming 30000 × 30000 for a phone PNG) is refused before its
+    // sizes can drive an allocation. The header states the size without decoding the pixels.
+    const auto describes = [&](QSize size) {
+        return bezel.imageWidth > 0 && bezel.imageHeight > 0 && qint64(size.width()) == bezel.imageWidth &&
+               qint64(size.height()) == bezel.imageHeight;
+    };
+    if (!FileSystem::isRegularFile(path) || !describes(QImageReader(path).size()))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    const QImage image = DecodedImageCache::load(path);
+    if (!describes(image.size()))
+        throw ImageFileError(ImageFileError::Case::cannotDecode);
+    return image;
 }
 
 QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
-    QList<Bezel> bezels;
-    for (const QString &entry : FileSystem::folderEntries(bezelsDirectory())) {
-        if (extensionOf(entry).toLower() != QLatin1String("json"))
+    // The listing says which images are there, so a sidecar costs no call of its own to check.
+    QSet<QString> files;
+    QStringList sidecars;
+    for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(bezelsDirectory())) {
+        if (!entry.isRegularFile)
             continue;
-        // A damaged or orphaned sidecar hides only its own bezel.
-        const std::optional<Bezel> bezel = loadSidecar(bezelsDirectory() + QLatin1Char('/') + entry);
-        if (bezel && isPlainFileName(bezel->bezelFile) && QFileInfo::exists(imageURL(*bezel)))
-            bezels.append(*bezel);
+        files.insert(entry.name);
+        if (extensionOf(entry.name).toLower() == QLatin1String("json"))
+            sidecars.append(entry.name);
     }
-    std::stable_sort(bezels.begin(), bezels.end(), [](const Bezel &a, const Bezel &b) {
-        return Text::localizedStandardCompare(BezelNaming::officialName(a.modelName()),
-                                              BezelNaming::officialName(b.modelName())) < 0;
-    });
+    QList<Bezel> bezels;
+    // Reading and parsing the sidecars is most of a listing: only the changed ones are read.
+    for (std::optional<Bezel> &bezel : SidecarCache::records(bezelsDirectory(), sidecars, loadSidecar)) {
+        // A damaged or orphaned sidecar hides only its own bezel.
+        if (bezel && isPlainFileName(bezel->bezelFile) && files.contains(bezel->bezelFile))
+            bezels.append(std::move(*bezel));
+    }
+    Text::sortLocalized(bezels,
+                        [](const Bezel &bezel) { return BezelNaming::officialName(bezel.modelName()); });
     return bezels;
 }
 
@@ -156,12 +209,13 @@ Bezel BezelLibrary::add(const QString &pngPath, const std::optional<QString> &na
                         const std::optional<BezelMeta> &meta) const {
     if (!hasPNGExtension(pngPath))
         throw BezelLibraryError(BezelLibraryError::Case::notPNG);
-    return copyAndRegister(pngPath, name, meta ? *meta : BezelNaming::parse(lastComponent(pngPath)));
+    const QString source = FileSystem::absolutePath(pngPath);
+    return copyAndRegister(source, name, meta ? *meta : BezelNaming::parse(lastComponent(source)), {});
 }
 
 BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
                                                       const ImportProgress &progress) const {
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString root = FileSystem::absolutePath(folder);
     const QString folderName = lastComponent(root);
     ImportResult result;
     if (!FileSystem::canOpenFolder(root)) {
@@ -170,6 +224,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     }
 
     // Symbolic links are not followed, so the walk stays inside the chosen tree and cannot loop.
+    // Pipes, devices and sockets are no files here either: only regular files are imported.
     QStringList pngs;
     QDirIterator walk(root, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -189,24 +244,59 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     } catch (const Error &) {
         // Without a readable library nothing counts as a duplicate; the adds report the fault.
     }
-    sortLocalized(pngs);
-    qint64 done = 0;
-    for (const QString &path : pngs) {
-        const QString fileName = lastComponent(path);
-        const BezelMeta meta = BezelNaming::parse(fileName, modelFolderName(path));
+    Text::sortLocalized(pngs, [](const QString &path) { return path; });
+    // Decoding and screen detection, most of an import's time, run ahead on the budget's threads;
+    // the rest (names, copies, duplicate checks, sidecars, progress) goes file by file in order,
+    // so the result is the one a single thread gives.
+    std::vector<LookedAhead> ahead(size_t(pngs.size()));
+    const QList<Bezel> before = existing;
+    const auto lookAhead = [&](qsizetype i) {
+        LookedAhead &looked = ahead[size_t(i)];
+        const QString &path = pngs[i];
+        looked.meta = BezelNaming::parse(lastComponent(path), modelFolderName(path));
+        const BezelMeta &meta = looked.meta;
+        if (meta.orientation &&
+            containsBezel(before, meta.model, meta.color, meta.variant, *meta.orientation))
+            return; // skipped by its name, never read
+        looked.stamp = stampOf(path);
         try {
-            if (const std::optional<Bezel> bezel = addDetecting(path, meta, existing)) {
-                result.added.append(*bezel);
-                existing.append(*bezel);
-            } else {
-                ++result.skippedDuplicates;
-            }
-        } catch (const Error &error) {
-            result.failed.append(fileName + QStringLiteral(": ") + error.description());
+            const Analysis analysis = analyze(path);
+            looked.measured = {analysis.size, analysis.aperture};
+        } catch (...) {
+            looked.failure = std::current_exception();
         }
-        if (progress)
-            progress(++done, pngs.size());
-    }
+    };
+    // Every copy and sidecar is waited for at the end, all at once, rather than one by one.
+    QStringList written;
+    qint64 done = 0;
+    ThreadBudget::inOrder(
+        pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
+        [&](qsizetype i) {
+            const QString &path = pngs[i];
+            const LookedAhead &looked = ahead[size_t(i)];
+            // What was worked out ahead stands for the copy only while the source is unchanged.
+            const Registration how{[&](const QString &copied) -> Analysis {
+                                       if (!looked.stamp || stampOf(path) != looked.stamp)
+                                           return analyze(copied);
+                                       if (looked.failure)
+                                           std::rethrow_exception(looked.failure);
+                                       return {looked.measured->first, looked.measured->second};
+                                   },
+                                   &written};
+            try {
+                if (const std::optional<Bezel> bezel = addDetecting(path, looked.meta, existing, how)) {
+                    result.added.append(*bezel);
+                    existing.append(*bezel);
+                } else {
+                    ++result.skippedDuplicates;
+                }
+            } catch (const Error &error) {
+                result.failed.append(lastComponent(path) + QStringLiteral(": ") + error.description());
+            }
+            if (progress)
+                progress(++done, pngs.size());
+        });
+    FileSystem::waitForDisk(written);
     return result;
 }
 
@@ -220,9 +310,7 @@ void BezelLibrary::update(const Bezel &bezel) const {
 void BezelLibrary::remove(const Bezel &bezel) const {
     requirePlainFileName(bezel);
     FileSystem::removeQuietly(jsonURL(bezel));
-    QFile image(imageURL(bezel));
-    if (!image.remove())
-        throw FileError(image.errorString());
+    FileSystem::removeFile(imageURL(bezel));
 }
 
 void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) const {
@@ -239,7 +327,7 @@ void BezelLibrary::installBundledIfNeeded(const std::optional<QString> &from) co
         }
         entries.sort();
         for (const QString &entry : entries)
-            if (hasPNGExtension(entry))
+            if (hasPNGExtension(entry) && FileSystem::isRegularFile(*from + QLatin1Char('/') + entry))
                 installShipped(*from, entry);
     }
     // Written whatever failed above, so the install is tried once per library folder.
@@ -293,25 +381,31 @@ QString BezelLibrary::uniqueFileName(const QString &fileName) const {
     return candidate;
 }
 
+BezelLibrary::Analysis BezelLibrary::analyze(const QString &path) {
+    const QImage image = ImageFile::load(path);
+    return {image.size(), BezelDetector::detect(image)};
+}
+
 Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<QString> &name,
-                                   const std::optional<BezelMeta> &meta) const {
-    const QImage image = ImageFile::load(bezelsDirectory() + QLatin1Char('/') + fileName);
-    const Aperture aperture = BezelDetector::detect(image);
+                                   const std::optional<BezelMeta> &meta, const Registration &how) const {
+    const Analysis analysis = how.analysisOf(bezelsDirectory() + QLatin1Char('/') + fileName);
     const QString displayName = name ? *name : meta && meta->model ? *meta->model : defaultName(fileName);
     const Bezel bezel =
-        Bezel::make(displayName, fileName, image.size(), aperture, meta.value_or(BezelMeta{}));
-    bezel.write(jsonURL(bezel));
+        Bezel::make(displayName, fileName, analysis.size, analysis.aperture, meta.value_or(BezelMeta{}));
+    writeSidecar(bezel, how);
     return bezel;
 }
 
 Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
-                                    const std::optional<BezelMeta> &meta) const {
+                                    const std::optional<BezelMeta> &meta, const Registration &how) const {
     ensureDirectories();
     const QString fileName = uniqueFileName(lastComponent(pngPath));
     const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
     FileSystem::copyFile(pngPath, copied);
+    if (how.written)
+        how.written->append(copied);
     try {
-        return registerCopied(fileName, name, meta);
+        return registerCopied(fileName, name, meta, how);
     } catch (...) {
         FileSystem::removeQuietly(copied);
         throw;
@@ -319,10 +413,10 @@ Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<
 }
 
 std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                                const QList<Bezel> &existing) const {
+                                                const QList<Bezel> &existing, const Registration &how) const {
     if (meta.orientation && containsBezel(existing, meta.model, meta.color, meta.variant, *meta.orientation))
         return std::nullopt;
-    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta);
+    Bezel bezel = copyAndRegister(pngPath, std::nullopt, meta, how);
     if (bezel.orientation)
         return bezel;
 
@@ -336,12 +430,19 @@ std::optional<Bezel> BezelLibrary::addDetecting(const QString &pngPath, const Be
     }
     bezel.orientation = inferred;
     try {
-        bezel.write(jsonURL(bezel));
+        writeSidecar(bezel, how);
     } catch (...) {
         FileSystem::removeQuietly(imageURL(bezel));
         throw;
     }
     return bezel;
+}
+
+void BezelLibrary::writeSidecar(const Bezel &bezel, const Registration &how) const {
+    if (!how.written)
+        return bezel.write(jsonURL(bezel));
+    FileSystem::writeAtomicallyUnsynced(jsonURL(bezel), bezel.encoded());
+    how.written->append(jsonURL(bezel));
 }
 
 // Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a
@@ -354,7 +455,7 @@ void BezelLibrary::installShipped(const QString &folder, const QString &entry) c
         shipped = loadSidecar(folder + QLatin1Char('/') + withoutExtension(entry) + QStringLiteral(".json"));
     try {
         if (!shipped) {
-            copyAndRegister(source, std::nullopt, std::nullopt);
+            copyAndRegister(source, std::nullopt, std::nullopt, {});
             return;
         }
         shipped->bezelFile = entry;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -65,17 +66,35 @@ public:
     QString uniqueFileName(const QString &fileName) const;
 
 private:
+    // What registering takes from a file's pixels: its size and its detected screen area.
+    struct Analysis {
+        QSize size;
+        Aperture aperture;
+    };
+    // The analysis of a copied file, given its path in the bezel folder; throws what decoding or
+    // detection throws. An import works it out ahead, on other threads.
+    using AnalysisOf = std::function<Analysis(const QString &copied)>;
+    static Analysis analyze(const QString &path);
+    // How a registration is carried out. By default it decodes the copy and each sidecar write waits
+    // for the disk; an import hands in what it worked out ahead and lists every file it writes in
+    // written instead, to wait for them all at once at its end.
+    struct Registration {
+        AnalysisOf analysisOf = analyze;
+        QStringList *written = nullptr;
+    };
+
     // Registers a file already copied into the bezel folder: detects its screen area and writes
     // its sidecar.
     Bezel registerCopied(const QString &fileName, const std::optional<QString> &name,
-                         const std::optional<BezelMeta> &meta) const;
+                         const std::optional<BezelMeta> &meta, const Registration &how) const;
     // Copies the PNG in under a free name and registers it; a failed registration removes the
     // copy again, so a failed add leaves no image behind.
     Bezel copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
-                          const std::optional<BezelMeta> &meta) const;
+                          const std::optional<BezelMeta> &meta, const Registration &how) const;
     // One file of an import: nothing when the library already holds an equal bezel.
     std::optional<Bezel> addDetecting(const QString &pngPath, const BezelMeta &meta,
-                                      const QList<Bezel> &existing) const;
+                                      const QList<Bezel> &existing, const Registration &how) const;
+    void writeSidecar(const Bezel &bezel, const Registration &how) const;
     void installShipped(const QString &folder, const QString &entry) const;
 
     QString appDirectory_;

@@ -2,12 +2,15 @@
 #include "composer.h"
 
 #include "smooth_scaling.h"
+#include "thread_budget.h"
 
 #include <QColorSpace>
 #include <QPainter>
 #include <QTransform>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 ComposeError::ComposeError(Case errorCase)
     : CaseError(errorCase, QStringLiteral("合成用のグラフィックスコンテキストを作れませんでした")) {}
@@ -18,6 +21,8 @@ namespace {
 
 // Below this the painter's bilinear sampling skips source pixels and the picture aliases.
 constexpr double smallestDirectScale = 0.5;
+// Smaller bands are not worth a thread.
+constexpr qint64 smallestBandPixels = 256 * 1024;
 
 // QPainter draws the numbers it is given; a picture in another colour space (a Display P3
 // screenshot, say) must be converted first or its colours shift.
@@ -172,8 +177,32 @@ Composition unpainted(const Plan &plan) {
     return result;
 }
 
+// Large pictures are painted in bands on the thread budget, which gives the pixels of one pass; a
+// failure is the topmost failing band's, as in one pass.
 QImage painted(const Composition &unpainted) {
-    unpainted.paintRows(0, unpainted.surface.height());
+    const int height = unpainted.surface.height();
+    const qint64 pixels = qint64(unpainted.surface.width()) * height;
+    const int bands = int(
+        std::clamp<qint64>(pixels / smallestBandPixels, 1, std::min(height, 4 * ThreadBudget::threads())));
+    if (bands == 1) {
+        unpainted.paintRows(0, height);
+        return unpainted.surface;
+    }
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+    const auto rowOf = [&](qsizetype band) { return int(qint64(height) * band / bands); };
+    ThreadBudget::inOrder(
+        bands, [](qsizetype) { return 0; }, 0,
+        [&](qsizetype band) {
+            try {
+                unpainted.paintRows(rowOf(band), rowOf(band + 1));
+            } catch (...) {
+                failures[size_t(band)] = std::current_exception();
+            }
+        },
+        [&](qsizetype band) {
+            if (failures[size_t(band)])
+                std::rethrow_exception(failures[size_t(band)]);
+        });
     return unpainted.surface;
 }
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -25,19 +24,7 @@ namespace DecodedImageCache {
 
 namespace {
 
-// What makes a file the same file: a change to its contents moves its change time even when the
-// modification time is set back, and a replaced file has a new inode.
-struct Identity {
-    qint64 size = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-
-    friend bool operator==(const Identity &, const Identity &) = default;
-};
+using Identity = FileSystem::FileIdentity;
 
 constexpr char magic[8] = {'S', 'h', 'o', 't', 'I', 'm', 'g', '1'};
 constexpr qsizetype pixelAlignment = 64;
@@ -61,16 +48,6 @@ struct Header {
 };
 static_assert(sizeof(Header) == 120 && std::has_unique_object_representations_v<Header>,
               "no padding: the checksum covers every byte");
-
-std::optional<Identity> identityOf(const QByteArray &path) {
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return Identity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
-                    qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
-                    qint64(status.st_ctim.tv_nsec), quint64(status.st_ino),
-                    quint64(status.st_dev)};
-}
 
 // One entry per file: a file that changes replaces its own entry instead of adding one.
 QString entryPath(const QString &folder, const QByteArray &path, const Identity &identity) {
@@ -130,7 +107,8 @@ void unmap(void *info) {
 
 // The entry's image when it is whole and belongs to this very file; nothing otherwise.
 std::optional<QImage> mapped(const QString &entry, const QByteArray &path, const Identity &identity) {
-    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe put where an entry belongs is passed over by the check below.
+    const int descriptor = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     struct stat status;
@@ -232,15 +210,12 @@ void store(const QString &folder, const QString &entry, const QByteArray &path, 
 } // namespace
 
 QString defaultFolder() {
-    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return cache + QStringLiteral("/shotmount/decoded");
+    return FileSystem::cacheFolder() + QStringLiteral("/decoded");
 }
 
 QImage load(const QString &path, const QString &folder, qint64 limit) {
     const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const std::optional<Identity> before = identityOf(absolute);
+    const std::optional<Identity> before = FileSystem::identityOf(QFile::decodeName(absolute));
     if (!before)
         return ImageFile::load(path);
     const QString entry = entryPath(folder, absolute, *before);
@@ -248,7 +223,7 @@ QImage load(const QString &path, const QString &folder, qint64 limit) {
         return *image;
     const QImage image = ImageFile::load(path);
     // A file that changed while it was decoded is not kept under either state.
-    if (identityOf(absolute) == before)
+    if (FileSystem::identityOf(QFile::decodeName(absolute)) == before)
         store(folder, entry, absolute, *before, image, limit);
     return image;
 }

@@ -18,10 +18,12 @@ private:
     QByteArray utf8_;
 };
 
-// A failed file-system operation; the description is the system's own message.
+// A failed file-system operation, described in Japanese with the path it concerns.
 class FileError : public Error {
 public:
     using Error::Error;
+    // errorNumber is the system's errno value.
+    FileError(int errorNumber, const QString &path);
 };
 
 // A document that is not the JSON the reader expects, or a value that JSON cannot hold.
@@ -45,3 +47,7 @@ protected:
 private:
     Case case_;
 };
+
+// The text to show the user for any failure: an Error's own description, otherwise a Japanese
+// text of its kind (the standard library's own messages are English).
+QString userDescription(const std::exception &error);

@@ -2,15 +2,23 @@
 #include "file_system.h"
 
 #include "error.h"
+#include "thread_budget.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace FileSystem {
 
@@ -20,26 +28,162 @@ std::filesystem::path nativePath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-FileError systemError(const std::error_code &code) {
-    return FileError(QString::fromLocal8Bit(code.message()));
+FileError notRegular(const QString &refusal, const QString &path) {
+    return FileError(QStringLiteral("通常のファイルではないため") + refusal + QStringLiteral(": ") + path);
+}
+
+// Closed when it goes out of scope; close() reports the result, since a write may fail only then.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return descriptor_; }
+    bool close() { return ::close(std::exchange(descriptor_, -1)) == 0; }
+
+private:
+    int descriptor_;
+};
+
+// Looked at before it is opened, so a pipe or device is not even touched, then opened without
+// blocking and looked at again, in case something else was put in its place meanwhile.
+int openRegular(const QString &path, const QString &refusal) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw notRegular(refusal, path);
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw FileError(errno, path);
+    if (::fstat(descriptor, &status) != 0) {
+        const int errorNumber = errno;
+        ::close(descriptor);
+        throw FileError(errorNumber, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw notRegular(refusal, path);
+    }
+    return descriptor;
+}
+
+bool writeAll(int descriptor, const char *data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Hands each piece of the file to take(data, size) up to its end; false as soon as a read fails or
+// take() refuses, with errno saying why.
+template <typename Take> bool readPieces(int descriptor, Take take) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count == 0;
+        if (!take(buffer, qsizetype(count)))
+            return false;
+    }
+}
+
+// The status of what the path names now (through symbolic links); nothing when there is nothing to
+// look at, in which case the write that follows says why it cannot be made.
+std::optional<struct stat> replaceableStatus(const QString &path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode))
+        throw notRegular(QStringLiteral("置き換えません"), path);
+    return status;
+}
+
+} // namespace
+
+QString absolutePath(const QString &path) {
+    return QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
+}
+
+bool isRegularFile(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+QByteArray readFile(const QString &path) {
+    Descriptor file(openRegular(path, QStringLiteral("読み込みません")));
+    QByteArray bytes;
+    const bool read = readPieces(file.get(), [&](const char *data, qsizetype size) {
+        bytes.append(data, size);
+        return true;
+    });
+    if (!read)
+        throw FileError(errno, path);
+    return bytes;
+}
+
+void requireReplaceable(const QString &path) {
+    replaceableStatus(path);
+}
+
+namespace {
+
+// What QSaveFile does, with every step checked: QSaveFile::commit() reports success even when
+// its last buffered write fails (a full disk, a file size limit) and leaves a truncated file.
+void writeReplacing(const QString &path, const QByteArray &bytes, bool waitForDisk) {
+    QByteArray target = QFile::encodeName(path);
+    const std::optional<struct stat> existing = replaceableStatus(path);
+    if (existing) {
+        // A file made read-only by its owner stays as it is.
+        if (::access(target.constData(), W_OK) != 0)
+            throw FileError(errno, path);
+        if (char *resolved = ::realpath(target.constData(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    QByteArray temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 100))
+            throw FileError(errno, path);
+    }
+    Descriptor file(descriptor);
+    const auto fail = [&](int errorNumber) {
+        ::unlink(temporary.constData());
+        throw FileError(errorNumber, path);
+    };
+    if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
+        fail(errno);
+    if (!writeAll(file.get(), bytes.constData(), bytes.size()) || (waitForDisk && ::fsync(file.get()) != 0) ||
+        !file.close())
+        fail(errno);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        fail(errno);
 }
 
 } // namespace
 
 void writeAtomically(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(file.errorString());
+    writeReplacing(path, bytes, true);
 }
 
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError(file.errorString());
-    // QFile::rename would not replace an existing file; rename(2) does, in one step.
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
+    writeReplacing(path, bytes, false);
 }
 
 // std::filesystem rather than QDir::mkpath, which does not say why it failed.
@@ -47,20 +191,30 @@ void makeFolder(const QString &path) {
     std::error_code code;
     std::filesystem::create_directories(nativePath(path), code);
     if (code)
-        throw systemError(code);
+        throw FileError(code.value(), path);
 }
 
 // A failure part way through the listing is reported like one at its start, as a FileError,
 // never as the standard library's own exception.
 QStringList folderEntries(const QString &folder) {
-    std::error_code code;
     QStringList names;
-    for (std::filesystem::directory_iterator entry(nativePath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code))
-        names.append(QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())));
-    if (code)
-        throw systemError(code);
+    for (const FolderEntry &entry : folderListing(folder))
+        names.append(entry.name);
     return names;
+}
+
+QList<FolderEntry> folderListing(const QString &folder) {
+    std::error_code code;
+    QList<FolderEntry> entries;
+    for (std::filesystem::directory_iterator entry(nativePath(folder), code);
+         !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+        std::error_code typeCode; // an entry gone since the listing is simply no regular file
+        entries.append({QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())),
+                        entry->is_regular_file(typeCode)});
+    }
+    if (code)
+        throw FileError(code.value(), folder);
+    return entries;
 }
 
 bool canOpenFolder(const QString &folder) {
@@ -70,13 +224,78 @@ bool canOpenFolder(const QString &folder) {
 }
 
 void copyFile(const QString &source, const QString &destination) {
-    QFile file(source);
-    if (!file.copy(destination))
-        throw FileError(file.errorString());
+    Descriptor from(openRegular(source, QStringLiteral("コピーしません")));
+    const QByteArray to = QFile::encodeName(destination);
+    Descriptor into(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (into.get() < 0)
+        throw FileError(errno, destination);
+    const auto fail = [&](int errorNumber, const QString &path) {
+        ::unlink(to.constData());
+        throw FileError(errorNumber, path);
+    };
+    bool writeFailed = false;
+    const bool copied = readPieces(from.get(), [&](const char *data, qsizetype size) {
+        writeFailed = !writeAll(into.get(), data, size);
+        return !writeFailed;
+    });
+    if (!copied)
+        fail(errno, writeFailed ? destination : source);
+    if (!into.close())
+        fail(errno, destination);
+}
+
+void removeFile(const QString &path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        throw FileError(errno, path);
 }
 
 void removeQuietly(const QString &path) {
-    QFile::remove(path);
+    ::unlink(QFile::encodeName(path).constData());
+}
+
+namespace {
+
+std::optional<FileIdentity> identityFromStatus(int result, const struct stat &status) {
+    if (result != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileIdentity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
+                        qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
+                        qint64(status.st_ctim.tv_nsec), quint64(status.st_ino),
+                        quint64(status.st_dev)};
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityOf(const QString &path) {
+    struct stat status {};
+    return identityFromStatus(::stat(QFile::encodeName(path).constData(), &status), status);
+}
+
+std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name) {
+    struct stat status {};
+    return identityFromStatus(::fstatat(folderDescriptor, QFile::encodeName(name).constData(), &status, 0),
+                              status);
+}
+
+QString cacheFolder() {
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    return cache + QStringLiteral("/shotmount");
+}
+
+void waitForDisk(const QStringList &paths) {
+    std::atomic<qsizetype> next{0};
+    // Syncs issued together share the file system's journal commits.
+    ThreadBudget::runOnThreads(int(std::min<qsizetype>(paths.size(), ThreadBudget::threads())), [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            const int descriptor = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0)
+                continue;
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    });
 }
 
 } // namespace FileSystem

@@ -2,21 +2,64 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The file operations the program's stores share. Paths cross to the system through
-// QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError with
-// the system's message.
+// QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError,
+// described in Japanese with the path concerned.
 namespace FileSystem {
 
-// Replaces the file only once the new contents are complete, so readers never see a partial
-// file and a failed write leaves the old one as it was.
+// A path the user gave, made absolute against the current folder. Done by hand: Qt takes a
+// relative name that begins with ":" for one of the program's own embedded resources.
+QString absolutePath(const QString &path);
+
+// A regular file, or a symbolic link to one; not a pipe, device, socket or folder.
+bool isRegularFile(const QString &path);
+
+// The whole file. Only a regular file is read: a pipe could block forever, a device never end.
+QByteArray readFile(const QString &path);
+
+// Replaces the file only once the new contents are complete and on disk, so readers never see a
+// partial file and a failed write leaves the old one as it was. An existing path that is not a
+// regular file (a folder, pipe, device or socket, directly or through a symbolic link) is never
+// replaced; a symbolic link to a regular file stays and the file it points to is replaced.
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 // The same without waiting for the disk, for files whose loss costs only time (a cache): after a
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
+
+// What tells a file from its earlier states: a change to its contents moves its change time even
+// when the modification time is set back, and a replaced file has a new inode.
+struct FileIdentity {
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+// The identity of a regular file (through symbolic links); nothing for anything else. The second
+// form names the file within a folder already open, which spares walking the folder's path.
+std::optional<FileIdentity> identityOf(const QString &path);
+std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name);
+
+// The program's folder for what it can always make again: $XDG_CACHE_HOME/shotmount (usually
+// ~/.cache/shotmount).
+QString cacheFolder();
+
+// Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
+void waitForDisk(const QStringList &paths);
+
+// Throws when the path names something that is not a regular file: what writeAtomically refuses
+// first, for callers that would rather know before doing the work of making the contents.
+void requireReplaceable(const QString &path);
 
 // Creates the folder with every missing parent; no error when it exists.
 void makeFolder(const QString &path);
@@ -24,10 +67,21 @@ void makeFolder(const QString &path);
 // The names of every entry of the folder, hidden ones included, in no particular order.
 QStringList folderEntries(const QString &folder);
 
+// An entry of a folder listing, and whether it is a regular file or a symbolic link to one, as the
+// listing itself mostly tells without a call per entry.
+struct FolderEntry {
+    QString name;
+    bool isRegularFile = false;
+};
+QList<FolderEntry> folderListing(const QString &folder);
+
 bool canOpenFolder(const QString &folder);
 
-// Fails when the destination exists, so a copy never replaces a file.
+// Copies a regular file. Fails when the destination exists, so a copy never replaces a file, and
+// leaves no partial destination behind.
 void copyFile(const QString &source, const QString &destination);
+
+void removeFile(const QString &path);
 
 // For rolling back: a file that cannot be removed, or is already gone, is no further failure.
 void removeQuietly(const QString &path);

@@ -34,11 +34,12 @@ void applyAllocationLimit() {
 }
 
 // Asking for the size reads only the header, so an oversized image is refused before any
-// pixel memory is taken.
+// pixel memory is taken. A reader that cannot state the size first (MNG's) cannot be bounded: a
+// 96-byte MNG decoded to 524288 × 252 pixels, 1 GB and 1.6 s.
 bool withinLimit(QImageReader &reader) {
     const QSize size = reader.size();
     if (!size.isValid())
-        return true;
+        return false;
     return qint64(size.width()) * qint64(size.height()) <= maxDecodedBytes / 4;
 }
 

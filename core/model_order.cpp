@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 namespace ModelOrder {
 
@@ -186,20 +187,25 @@ double score(const QString &modelName) {
 }
 
 QList<BezelModelGroup> sortedNewestFirst(const QList<BezelModelGroup> &groups) {
-    // Score each name once rather than on every comparison.
-    QList<std::pair<double, BezelModelGroup>> scored;
-    scored.reserve(groups.size());
-    for (const BezelModelGroup &group : groups)
-        scored.append({score(group.model), group});
-    std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first > b.first;
-        return Text::localizedStandardCompare(a.second.model, b.second.model) > 0;
+    // Score and collate each name once rather than on every comparison.
+    struct Scored {
+        double score;
+        QCollatorSortKey name;
+        qsizetype index;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(size_t(groups.size()));
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        scored.push_back({score(groups[i].model), Text::localizedStandardKey(groups[i].model), i});
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return a.name.compare(b.name) > 0;
     });
     QList<BezelModelGroup> sorted;
-    sorted.reserve(scored.size());
-    for (auto &entry : scored)
-        sorted.append(std::move(entry.second));
+    sorted.reserve(groups.size());
+    for (const Scored &entry : scored)
+        sorted.append(groups[entry.index]);
     return sorted;
 }
 

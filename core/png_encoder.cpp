@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -220,20 +219,6 @@ private:
     std::vector<uchar> zeros_;
 };
 
-// Runs body on up to threads threads, the caller's included, and waits for all of them.
-void onThreads(int threads, const std::function<void()> &body) {
-    std::vector<std::thread> helpers;
-    try {
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(body);
-    } catch (const std::exception &) {
-        // Fewer threads than hoped: the ones running share out the work.
-    }
-    body();
-    for (std::thread &helper : helpers)
-        helper.join();
-}
-
 // Paints the band; a failure is kept for the caller, never thrown across the thread.
 void paintBand(Band &band, const RowPainter &paintRows) {
     try {
@@ -264,7 +249,7 @@ void compressBands(const RowReader &reader, std::vector<Band> &bands, const RowP
     std::atomic<size_t> next{0};
     const qsizetype stride = reader.rowBytes() + 1;
     const int threads = int(std::min<size_t>(bands.size(), size_t(ThreadBudget::threads())));
-    onThreads(threads, [&] {
+    ThreadBudget::runOnThreads(threads, [&] {
         BandCompressor compressor(reader);
         for (size_t i = next++; i < bands.size(); i = next++) {
             paintBand(bands[i], paintRows);

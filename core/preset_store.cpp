@@ -7,7 +7,6 @@
 #include "text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,16 +40,13 @@ Contents decode(const QByteArray &bytes) {
 // A missing file holds nothing; so does anything that is not a regular file, which is never
 // opened (a pipe would block) and which the atomic write refuses to replace.
 Contents read(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    if (!FileSystem::isRegularFile(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return decode(FileSystem::readFile(path));
+    } catch (const FileError &) {
         return {{}, true};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, true};
-    return decode(bytes);
+    }
 }
 
 QByteArray encode(const QList<Preset> &presets) {
@@ -69,8 +65,12 @@ QString keepAside(const QString &path) {
     QString kept = stem + QStringLiteral(".json");
     for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
         kept = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json");
-    if (!QFile::copy(path, kept))
-        throw FileError(QStringLiteral("読み込めないプリセットのファイルを別の名前で残せません: ") + path);
+    try {
+        FileSystem::copyFile(path, kept);
+    } catch (const FileError &error) {
+        throw FileError(QStringLiteral("読み込めないプリセットのファイルを残せないため保存しません（") +
+                        error.description() + QStringLiteral("）"));
+    }
     return kept;
 }
 

@@ -32,6 +32,12 @@ QCollator makeCollator() {
     return collator;
 }
 
+// A collator is costly to build; each thread keeps one.
+const QCollator &threadCollator() {
+    thread_local const QCollator collator = makeCollator();
+    return collator;
+}
+
 } // namespace
 
 QString trimmed(const QString &text) {
@@ -63,9 +69,11 @@ bool containsIgnoringCase(const QString &haystack, const QString &needle) {
 }
 
 int localizedStandardCompare(const QString &a, const QString &b) {
-    // A collator is costly to build; each thread keeps one.
-    thread_local const QCollator collator = makeCollator();
-    return collator.compare(a, b);
+    return threadCollator().compare(a, b);
+}
+
+QCollatorSortKey localizedStandardKey(const QString &text) {
+    return threadCollator().sortKey(text);
 }
 
 } // namespace Text

@@ -5,7 +5,13 @@
 #include <QList>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace ThreadBudget {
 
@@ -127,6 +133,82 @@ int threads() {
         return threadsFor(QThread::idealThreadCount(), quota);
     }();
     return budget;
+}
+
+void runOnThreads(int count, const std::function<void()> &body) {
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < count; ++t)
+            helpers.emplace_back(body);
+    } catch (const std::exception &) {
+        // Fewer threads than hoped: the ones running share out the work.
+    }
+    body();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,
+             const std::function<void(qsizetype)> &produce, const std::function<void(qsizetype)> &consume) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<bool> ready(size_t(count), false);
+    qsizetype next = 0;
+    qint64 inFlight = 0;
+    bool stop = false;
+    // Items are taken in order, so whatever the caller waits for is in flight or free to start.
+    const auto producer = [&] {
+        for (;;) {
+            std::unique_lock lock(mutex);
+            if (stop || next >= count)
+                return;
+            const qsizetype i = next++;
+            lock.unlock();
+            const qint64 weight = std::max<qint64>(0, cost(i));
+            lock.lock();
+            changed.wait(lock, [&] { return stop || inFlight == 0 || inFlight + weight <= maxCost; });
+            if (stop)
+                return;
+            inFlight += weight;
+            lock.unlock();
+            produce(i);
+            lock.lock();
+            inFlight -= weight;
+            ready[size_t(i)] = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> producers;
+    try {
+        for (int t = int(std::min<qsizetype>(count, threads())); t > 0; --t)
+            producers.emplace_back(producer);
+    } catch (const std::exception &) {
+        // Fewer threads than hoped; without any the caller produces each item itself below.
+    }
+    const auto finish = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread &thread : producers)
+            thread.join();
+    };
+    try {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (producers.empty()) {
+                produce(i);
+            } else {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return bool(ready[size_t(i)]); });
+            }
+            consume(i);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 std::optional<double> cpuQuota(const QByteArray &mountInfo, const QByteArray &cgroups) {

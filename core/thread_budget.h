@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // How many threads the parallel parts of the program (the PNG encoder, the folder import) may keep
@@ -12,6 +13,10 @@ namespace ThreadBudget {
 
 // The budget of this process, worked out once: at least 1.
 int threads();
+
+// Runs body on up to count threads, the caller's included, and returns once all have returned.
+// When the system gives fewer threads, the ones running share out the work. body must not throw.
+void runOnThreads(int count, const std::function<void()> &body);
 
 // The CPUs a cgroup quota allows this process, from the cgroup v2 "cpu.max" files (and the v1
 // "cpu.cfs_quota_us" files) of its cgroup and every cgroup above it; nothing when none is set.
@@ -24,5 +29,14 @@ std::optional<double> parseCpuMax(const QByteArray &contents);
 
 // The thread count for that many usable processors under that quota, rounded up: at least 1.
 int threadsFor(int processors, std::optional<double> quota);
+
+// Runs produce(i) for every i in [0, count) on the budget's threads, ahead of the caller, and
+// calls consume(i) on the calling thread in the order of i, each as soon as produce(i) is done:
+// the slow, independent part of a job goes wide while its order-dependent part stays sequential.
+// produce(i) and consume(i) share whatever i names; produce must not throw. Items whose cost(i)
+// (worked out by the producing thread first) would take what is in flight past maxCost wait, but
+// one item always goes. An exception from consume stops the producers and is rethrown here.
+void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,
+             const std::function<void(qsizetype)> &produce, const std::function<void(qsizetype)> &consume);
 
 } // namespace ThreadBudget

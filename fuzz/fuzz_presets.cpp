@@ -9,15 +9,29 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The store reads its file by name. Here the name leads to a file in memory, so that an input
+// costs no write to the disk.
+int memoryFile(const QTemporaryDir &folder) {
+    const int descriptor = ::memfd_create("presets.json", MFD_CLOEXEC);
+    const QString target = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    if (descriptor < 0 || !QFile::link(target, folder.filePath(QStringLiteral("presets.json"))))
+        Fuzz::broken("the presets file in memory can be made");
+    return descriptor;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const QTemporaryDir folder;
+    static const int file = memoryFile(folder);
     const PresetStore store(folder.path());
-    QFile file(store.fileURL);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(Fuzz::bytes(data, size)) != qint64(size))
-        Fuzz::broken("the scratch presets file can be written");
-    file.close();
+    if (::ftruncate(file, 0) != 0 || ::pwrite(file, data, size, 0) != ssize_t(size))
+        Fuzz::broken("the presets file in memory can be written");
 
     const QList<Preset> presets = store.load();
     QJsonArray array;

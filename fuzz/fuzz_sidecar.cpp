@@ -5,8 +5,6 @@
 #include "error.h"
 #include "fuzz_support.h"
 
-#include <QRectF>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Bezel bezel;
     try {
@@ -31,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (turned.effectiveOrientation() != orientation)
             Fuzz::broken("a turned record is in the orientation asked for");
         turned.quarterTurns(orientation);
-        const Aperture &a = turned.aperture;
-        a.clipPath(QRectF(a.x, a.y, a.width, a.height));
+        turned.aperture.clipPath();
     }
     bezel.modelName();
     return 0;

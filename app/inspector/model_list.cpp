@@ -2,6 +2,7 @@
 #include "inspector/model_list.h"
 
 #include "inspector/add_bezel_button.h"
+#include "inspector/model_list_accessible.h"
 #include "inspector/model_row.h"
 #include "model/app_model.h"
 #include "text.h"
@@ -20,6 +21,8 @@ constexpr int targetInset = 4;
 
 ModelList::ModelList(AppModel &model, QWidget *parent)
     : QWidget(parent), model_(model), layout_(new QVBoxLayout(this)), addButton_(new AddBezelButton(this)) {
+    ModelListAccessible::install();
+    setAccessibleName(QStringLiteral("機種"));
     setAcceptDrops(true);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);

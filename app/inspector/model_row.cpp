@@ -6,6 +6,7 @@
 #include "widgets/symbol_icon.h"
 #include "widgets/window_style.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,10 @@ void ModelRow::setSelected(bool selected) {
     if (selected_ == selected)
         return;
     selected_ = selected;
-    setAccessibleDescription(selected ? QStringLiteral("選択中") : QString());
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 

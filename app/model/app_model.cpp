@@ -164,8 +164,7 @@ void AppModel::storeCrop(const ScreenCrop &crop) {
 
 void AppModel::report(const QString &prefix, const std::exception &error) noexcept {
     try {
-        const auto *described = dynamic_cast<const Error *>(&error);
-        setErrorMessage(prefix + (described ? described->description() : QString::fromUtf8(error.what())));
+        setErrorMessage(prefix + userDescription(error));
     } catch (const std::exception &) {
         // Out of memory while reporting: nothing sensible is left to show.
     }

@@ -5,6 +5,7 @@
 #include "bezel_naming.h"
 #include "composer.h"
 #include "export_naming.h"
+#include "file_system.h"
 #include "image_file.h"
 #include "model/ui_services.h"
 #include "text.h"
@@ -30,17 +31,20 @@ void AppModel::exportPNG() {
         const std::optional<Bezel> bezel = selectedBezel();
         if (!screenshot_ || !bezel || !bezelImage_)
             return;
-        const std::optional<QString> path =
+        const std::optional<QString> chosen =
             services_.chooseExportFile(suggestedFileName(), textSetting(lastExportDirectoryKey));
-        if (!path)
+        if (!chosen)
             return;
+        const QString path = FileSystem::absolutePath(*chosen);
         // Remembered before composing, so a failed export still reopens in the same folder.
-        settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(*path).absolutePath());
+        settingsStore_.setValue(lastExportDirectoryKey, QFileInfo(path).absolutePath());
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
+            // A pipe or device chosen as the file is refused in its own words before any work.
+            FileSystem::requireReplaceable(path);
             const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
             const Composer::Composition composition =
                 Composer::prepareForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
-            ImageFile::writePNG(composition.surface, composition.paintRows, *path);
+            ImageFile::writePNG(composition.surface, composition.paintRows, path);
         });
     });
 }

@@ -3,6 +3,7 @@
 #include "model/app_model.h"
 
 #include "bezel_naming.h"
+#include "file_system.h"
 #include "model/ui_services.h"
 #include "text.h"
 
@@ -36,8 +37,10 @@ void AppModel::addBezelOrFolder(const QStringList &paths) {
     guarded({}, [&] {
         QStringList folders;
         QStringList files;
-        for (const QString &path : paths)
+        for (const QString &given : paths) {
+            const QString path = FileSystem::absolutePath(given);
             (QFileInfo(path).isDir() ? folders : files).append(path);
+        }
         // A lone file opens the screen-area editor so the detected window can be checked.
         if (files.size() == 1 && folders.isEmpty()) {
             addBezel(files.first(), true);
@@ -87,10 +90,8 @@ void AppModel::importBezelFolders(const QStringList &folders) {
                 }));
                 earlier += found;
             }
-        } catch (const Error &error) {
-            job.error = error.description();
         } catch (const std::exception &error) {
-            job.error = QString::fromUtf8(error.what());
+            job.error = userDescription(error);
         }
         return job;
     }));

@@ -2,6 +2,7 @@
 // Screenshot intake (panel, clipboard, drops) and editing of the crop.
 #include "model/app_model.h"
 
+#include "file_system.h"
 #include "image_file.h"
 #include "model/ui_services.h"
 #include "text.h"
@@ -99,7 +100,10 @@ void AppModel::setScreenshot(const QImage &image, const QString &name) {
 }
 
 void AppModel::loadScreenshot(const QString &path) {
-    guarded({}, [&] { setScreenshot(ImageFile::load(path), QFileInfo(path).completeBaseName()); });
+    guarded({}, [&] {
+        const QString file = FileSystem::absolutePath(path);
+        setScreenshot(ImageFile::load(file), QFileInfo(file).completeBaseName());
+    });
 }
 
 void AppModel::loadScreenshot(const QByteArray &data, const QString &name) {

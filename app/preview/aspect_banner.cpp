@@ -45,8 +45,11 @@ AspectBanner::AspectBanner(AppModel &model, QWidget *parent)
     close_->setIconSize(symbolSize);
     close_->setAutoRaise(true);
     close_->setFocusPolicy(Qt::StrongFocus);
+    // Without chrome; its border shows only with the keyboard focus.
     close_->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
+        QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 10px; padding: 0;"
+                       " background: transparent; }"
+                       "QToolButton:focus { border-color: palette(highlight); }"));
     close_->setToolTip(QStringLiteral("この警告を閉じる（新しい画像を読み込むと、また表示します）"));
     close_->setAccessibleName(QStringLiteral("警告を閉じる"));
     close_->setCursor(Qt::ArrowCursor);

@@ -7,6 +7,7 @@
 #include "widgets/focus_ring.h"
 #include "widgets/window_style.h"
 
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,11 +49,36 @@ PreviewCanvas::PreviewCanvas(AppModel &model, QWidget *parent) : QWidget(parent)
     // A click on the picture takes the focus, so a number being typed in the inspector is committed.
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("プレビュー"));
-    observe(model_,
-            {&AppModel::previewChanged, &AppModel::cropChanged, &AppModel::screenshotChanged,
-             &AppModel::selectedBezelFileChanged, &AppModel::turnedToChanged, &AppModel::bezelsChanged,
-             &AppModel::exportSizeIDChanged, &AppModel::backgroundKindChanged},
-            this, qOverload<>(&PreviewCanvas::update));
+    setWhatsThis(QStringLiteral("矢印キーで移動（Shift で 10 px）、+ / − で拡大・縮小"));
+    const auto changes = {&AppModel::previewChanged,      &AppModel::cropChanged,
+                          &AppModel::screenshotChanged,   &AppModel::selectedBezelFileChanged,
+                          &AppModel::turnedToChanged,     &AppModel::bezelsChanged,
+                          &AppModel::exportSizeIDChanged, &AppModel::backgroundKindChanged};
+    observe(model_, changes, this, qOverload<>(&PreviewCanvas::update));
+    observe(model_, changes, this, &PreviewCanvas::showDescription);
+    showDescription();
+}
+
+QString PreviewCanvas::description() const {
+    const std::optional<Bezel> bezel = model_.selectedBezel();
+    const std::optional<PixelSize> canvas = model_.exportCanvas();
+    if (!model_.preview() || !bezel || !canvas)
+        return {};
+    const auto whole = [](double value) { return QString::number(std::lround(value)); };
+    QStringList parts{bezel->modelName(), bezel->effectiveOrientation().label() + QStringLiteral("向き"),
+                      QStringLiteral("%1×%2 px").arg(canvas->width).arg(canvas->height),
+                      QStringLiteral("背景: ") + model_.backgroundKind().rawValue()};
+    if (const std::optional<QRectF> frame = model_.imageFrame())
+        parts.append(QStringLiteral("スクリーンショット %1×%2 px（X %3、Y %4）")
+                         .arg(whole(frame->width()), whole(frame->height()), whole(frame->left()),
+                              whole(frame->top())));
+    return parts.join(QStringLiteral("・"));
+}
+
+void PreviewCanvas::showDescription() {
+    const QString text = description();
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 QRectF PreviewCanvas::area() const {
@@ -172,6 +198,96 @@ void PreviewCanvas::focusInEvent(QFocusEvent *event) {
 void PreviewCanvas::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void PreviewCanvas::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Shift is part of typing + on most layouts, so it only changes the arrows' step.
+    if (modifiers & ~Qt::ShiftModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const double step = modifiers ? PreviewGeometry::largeKeyStep : PreviewGeometry::keyStep;
+    bool handled = false;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        handled = keyMoved({-step, 0});
+        break;
+    case Qt::Key_Right:
+        handled = keyMoved({step, 0});
+        break;
+    case Qt::Key_Up:
+        handled = keyMoved({0, -step});
+        break;
+    case Qt::Key_Down:
+        handled = keyMoved({0, step});
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // the + key without Shift
+        handled = keyResized(PreviewGeometry::keyZoomStep);
+        break;
+    case Qt::Key_Minus:
+        handled = keyResized(1 / PreviewGeometry::keyZoomStep);
+        break;
+    default:
+        break;
+    }
+    if (handled)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+std::optional<PreviewCanvas::KeyContext> PreviewCanvas::keyContext() const {
+    const std::optional<Bezel> bezel = model_.selectedBezel();
+    const std::optional<QImage> &screenshot = model_.screenshot();
+    const std::optional<PreviewGeometry::Placement> placed = placement();
+    // A drag in progress has the screenshot.
+    if (!bezel || !screenshot || gesture_ != Gesture::none || !placed || !(placed->scale > 0))
+        return std::nullopt;
+    return KeyContext{bezel->aperture, double(screenshot->width()), double(screenshot->height()),
+                      PreviewGeometry::snapDistance / placed->scale};
+}
+
+// A press snaps as a drag does, to an edge within the catch that it moves towards, and ticks the
+// same way; it never snaps back to an edge it moves away from, so that every press away from an
+// edge moves the screenshot at once.
+bool PreviewCanvas::keyMoved(QPointF step) {
+    const std::optional<KeyContext> context = keyContext();
+    if (!context)
+        return false;
+    const auto &[aperture, sw, sh, threshold] = *context;
+    // The step is in bezel pixels, the unit of the size and position fields.
+    const ScreenCrop target = PreviewGeometry::movedCrop(model_.crop(), step, 1, aperture)
+                                  .clamped(sw, sh, aperture.width, aperture.height);
+    const ScreenCrop snapped = target.snappedPosition(sw, sh, aperture, threshold).crop;
+    const bool backwards = (snapped.offsetX - target.offsetX) * step.x() < 0 ||
+                           (snapped.offsetY - target.offsetY) * step.y() < 0;
+    snapFeedback(model_.moveCrop(target, backwards ? 0 : threshold));
+    return true;
+}
+
+bool PreviewCanvas::keyResized(double factor) {
+    const std::optional<KeyContext> context = keyContext();
+    if (!context)
+        return false;
+    const auto &[aperture, sw, sh, threshold] = *context;
+    const ScreenCrop crop = model_.crop();
+    const QRectF rect = crop.imageRect(sw, sh, aperture);
+    const QPointF centre = rect.center();
+    // About the centre, two opposite corners between them meet all four edges of the screen.
+    std::optional<double> caught;
+    for (const QPointF corner : {rect.topLeft(), rect.bottomRight()}) {
+        const ScreenCrop::SnappedFactor snap =
+            ScreenCrop::snapFactor(factor, corner, centre, aperture, threshold);
+        const bool sameWay = factor > 1 ? snap.factor > 1 : snap.factor < 1;
+        if (snap.snapped && sameWay &&
+            (!caught || std::abs(snap.factor - factor) < std::abs(*caught - factor)))
+            caught = snap.factor;
+    }
+    model_.setCrop(crop.resized(caught.value_or(factor), centre, sw, sh, aperture));
+    snapFeedback(caught.has_value());
+    return true;
 }
 
 void PreviewCanvas::mousePressEvent(QMouseEvent *event) {

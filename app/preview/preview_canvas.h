@@ -12,9 +12,10 @@ class AppModel;
 
 // The composed preview scaled to fit, with the screenshot's dashed frame and corner handles.
 // Dragging the picture moves the screenshot, dragging a handle resizes it about the opposite
-// corner; both snap to the screen's edges. The picture is laid out in the preview area, inset
-// inside the widget; the widget covers the whole pane so that a frame and handles reaching past
-// the area stay visible and within reach there.
+// corner; both snap to the screen's edges. With the focus, the arrow keys move the screenshot by
+// a bezel pixel (ten with Shift) and + / − resize it about its centre, snapping the same way.
+// The picture is laid out in the preview area, inset inside the widget; the widget covers the
+// whole pane so that a frame and handles reaching past the area stay visible and within reach.
 class PreviewCanvas : public QWidget {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
     std::optional<QRectF> selectionRect() const;
     // The square reacting to the pointer around the handle of corner.
     std::optional<QRectF> handleTarget(PreviewGeometry::Corner corner) const;
+    // What the picture shows, in words, for assistive technology; empty without a preview.
+    QString description() const;
     // The preview as drawn: scaled to the picture's size in device pixels of the screen, so it is
     // as sharp as the screen allows. Null without a preview.
     const QImage &shownPicture();
@@ -41,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -57,6 +61,19 @@ private:
     void moveChanged(QPointF translation);
     void resizeChanged(PreviewGeometry::Corner corner, QPointF translation);
     void endDrag();
+    // What a key needs: the screen area, the screenshot's size and the catch distance in bezel
+    // pixels; nothing while there is nothing to move.
+    struct KeyContext {
+        Aperture aperture;
+        double screenshotWidth;
+        double screenshotHeight;
+        double snapThreshold;
+    };
+    std::optional<KeyContext> keyContext() const;
+    // Each returns false when there is nothing to move.
+    bool keyMoved(QPointF step);
+    bool keyResized(double factor);
+    void showDescription();
     void snapFeedback(bool snapped);
     void updateCursor(QPointF position);
 

@@ -33,6 +33,9 @@ struct Placement {
 inline constexpr double snapDistance = 8;   // view points
 inline constexpr double moveThreshold = 10; // view points before a move drag starts
 inline constexpr double areaInset = 24;     // view points from the pane's edges to the preview area
+inline constexpr double keyStep = 1;        // bezel pixels an arrow key moves the screenshot
+inline constexpr double largeKeyStep = 10;  // the same with Shift
+inline constexpr double keyZoomStep = 1.01; // the factor + enlarges the screenshot by (− divides)
 
 // The preview scaled to fit inside the area, centred.
 QRectF pictureRect(QSizeF area, QSize preview);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_line_parser.h"
 
+#include "file_system.h"
 #include "text.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -86,10 +86,6 @@ std::optional<double> readFiniteDouble(const QString &text) {
     return value;
 }
 
-QString absolutePath(const QString &path) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
-
 constexpr char16_t escapedByteBase = 0xDC00;
 
 QString escapedArgument(const QByteArray &bytes) {
@@ -126,7 +122,7 @@ QString readableArgument(const QString &argument) {
 QString pathArgument(const QString &option, const QString &value) {
     if (!QStringView(value).isValidUtf16())
         failUsage(option + QStringLiteral(" のパスが UTF-8 ではありません: ") + readableArgument(value));
-    return absolutePath(value);
+    return FileSystem::absolutePath(value);
 }
 
 struct Options {

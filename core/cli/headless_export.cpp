@@ -8,6 +8,7 @@
 #include "cli/command_line_parser.h"
 #include "composer.h"
 #include "export_naming.h"
+#include "file_system.h"
 #include "image_file.h"
 #include "image_rotation.h"
 #include "text.h"
@@ -207,7 +208,7 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
         err(prefix + error.description());
         return 1;
     } catch (const std::exception &error) {
-        err(prefix + QString::fromUtf8(error.what()));
+        err(prefix + userDescription(error));
         return 1;
     }
 }
@@ -254,10 +255,12 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     std::optional<ExportRequest::Canvas> canvas;
     if (request.canvas)
         canvas = resolvedCanvas(*request.canvas, bezel);
+    const QString path = outputPath(request, currentDirectory, bezel, canvas);
+    // A pipe or device named as the output is refused in its own words before any work is done.
+    FileSystem::requireReplaceable(path);
     // Composed band by band inside the encoder; a composition failure passes through unchanged.
     const Composer::Composition composition =
         Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas);
-    const QString path = outputPath(request, currentDirectory, bezel, canvas);
     try {
         ImageFile::writePNG(composition.surface, composition.paintRows, path);
     } catch (const ImageFileError &) {

@@ -6,12 +6,15 @@
 #include "cli/headless_export.h"
 #include "fixtures.h"
 #include "image_file.h"
+#include "library_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -335,6 +338,100 @@ TEST_F(HeadlessExportTest, WritesAndReplacesTheGivenOutput) {
     EXPECT_EQ(QImage(target).size(), QSize(261, 497)) << "the old file was not replaced";
 }
 
+// A pipe or device node given as the output was once replaced by a plain file (run as root, a
+// system device node) and success reported.
+TEST_F(HeadlessExportTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    screenshot(QStringLiteral("shot.png"), QSize(1206, 2622));
+    for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
+        const QString output =
+            inCwd(QString::fromLatin1(special.kind).replace(u' ', u'-') + QStringLiteral(".png"));
+        if (!special.make(output))
+            continue; // a device node needs root
+        expectFailure(
+            {QStringLiteral("--export"), QStringLiteral("shot.png"), QStringLiteral("--output"), output},
+            QStringLiteral("通常のファイルではないため置き換えません: ") + output);
+        EXPECT_NE(LibraryFixtures::kindAt(output), QStringLiteral("regular"))
+            << special.kind << " was replaced";
+    }
+}
+
+// Qt reads a name beginning with ":" as one of the program's embedded resources.
+TEST_F(HeadlessExportTest, PathsBeginningWithAColonAreFilesInTheCurrentFolder) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    // Spelled out: QDir would take these names for resources too.
+    const QString shot = cwd + QStringLiteral("/:shot.png");
+    const QString framed = cwd + QStringLiteral("/:framed.png");
+    Fixtures::save(Fixtures::filled(QSize(1206, 2622), screenshotColor), shot);
+
+    const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral(":shot.png"),
+                                       QStringLiteral("--output"), QStringLiteral(":framed.png")});
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{framed});
+    EXPECT_EQ(QImage(framed).size(), QSize(261, 497));
+
+    // ":/" is where Qt keeps embedded resources; here it is a folder in the current one.
+    ASSERT_TRUE(QDir(cwd).mkdir(QStringLiteral(":")));
+    Fixtures::save(Fixtures::filled(QSize(1206, 2622), screenshotColor), cwd + QStringLiteral("/:/shot.png"));
+    const CommandLineRun fromFolder = run({QStringLiteral("--export"), QStringLiteral(":/shot.png"),
+                                           QStringLiteral("--output"), QStringLiteral(":/framed.png")});
+    EXPECT_EQ(fromFolder.status, 0) << lines(fromFolder.err);
+    EXPECT_EQ(fromFolder.out, QStringList{cwd + QStringLiteral("/:/framed.png")});
+}
+
+// The screenshot may come through a pipe: "--export /dev/stdin" works, here with a named pipe in
+// the scratch folder that a second thread feeds.
+TEST_F(HeadlessExportTest, ReadsAScreenshotFromANamedPipe) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    const QByteArray png =
+        LibraryFixtures::readFile(screenshot(QStringLiteral("shot.png"), QSize(1206, 2622)));
+    const QString pipe = inCwd(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::thread feeder([&] {
+        QFile writer(pipe);
+        if (writer.open(QIODevice::WriteOnly))
+            writer.write(png);
+    });
+    const CommandLineRun result =
+        run({QStringLiteral("--export"), pipe, QStringLiteral("--output"), QStringLiteral("framed.png")});
+    feeder.join();
+    EXPECT_EQ(result.status, 0) << lines(result.err);
+    EXPECT_EQ(result.out, QStringList{inCwd(QStringLiteral("framed.png"))});
+}
+
+// Each record of the corpus claims sizes its 60 × 100 image does not have; the export stops at the
+// image, with the loader's own text, before any canvas is made.
+TEST_F(HeadlessExportTest, ABezelRecordThatDisagreesWithItsImageFailsTheExport) {
+    const QDir corpus(QStringLiteral(SHOTMOUNT_CORPUS_DIR "/sidecars"));
+    const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(sidecars.isEmpty());
+    library.ensureDirectories();
+    LibraryFixtures::writePortraitPNG(QDir(library.bezelsDirectory()).filePath(QStringLiteral("bezel.png")));
+    screenshot(QStringLiteral("shot.png"), QSize(400, 800));
+    const QString sidecar = QDir(library.bezelsDirectory()).filePath(QStringLiteral("bezel.json"));
+    for (const QString &name : sidecars) {
+        QFile::remove(sidecar);
+        ASSERT_TRUE(QFile::copy(corpus.filePath(name), sidecar));
+        const CommandLineRun result = run({QStringLiteral("--export"), QStringLiteral("shot.png")});
+        EXPECT_EQ(result.status, 1) << name.toStdString();
+        EXPECT_EQ(result.err.value(result.err.size() - 1),
+                  QStringLiteral("エラー: ") +
+                      ImageFileError(ImageFileError::Case::cannotDecode).description())
+            << name.toStdString() << " " << lines(result.err);
+    }
+    EXPECT_TRUE(writtenPNGs().isEmpty()) << lines(writtenPNGs());
+}
+
+// Within 1 % no warning, beyond it one: 0.66 % and 1.5 % off tell a tolerance of 0.01 from 0.005
+// or 0.02.
+TEST_F(HeadlessExportTest, TheAspectWarningAllowsOnePercent) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    screenshot(QStringLiteral("near.png"), QSize(1214, 2622));
+    screenshot(QStringLiteral("off.png"), QSize(1224, 2622));
+    EXPECT_TRUE(run({QStringLiteral("--export"), QStringLiteral("near.png")}).err.isEmpty());
+    EXPECT_EQ(run({QStringLiteral("--export"), QStringLiteral("off.png")}).err.size(), 1);
+}
+
 TEST_F(HeadlessExportTest, WarnsOnceWhenTheProportionsDoNotFitAndStillWrites) {
     addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
     screenshot(QStringLiteral("square.png"), QSize(1000, 1000));
@@ -422,6 +519,10 @@ TEST_F(HeadlessExportTest, ReportsEachFailureOnOneLine) {
           QStringLiteral("missing/o.png")},
          QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") +
              inCwd(QStringLiteral("missing/o.png"))},
+        {{e, shot, m, QStringLiteral("iPhone 16"), QStringLiteral("--output"),
+          QStringLiteral("junk.png/o.png")},
+         QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") +
+             inCwd(QStringLiteral("junk.png/o.png"))},
     };
     for (const auto &c : cases)
         expectFailure(c.options, c.message);
@@ -503,8 +604,10 @@ TEST_F(HeadlessExportTest, AnUnreadableLibraryFailsTheListing) {
 
     const CommandLineRun result = run({QStringLiteral("--list-models")});
     EXPECT_EQ(result.status, 1);
-    ASSERT_EQ(result.err.size(), 1) << lines(result.err);
-    EXPECT_TRUE(result.err.first().startsWith(QStringLiteral("エラー: "))) << lines(result.err);
+    // Once the system's bare "Not a directory".
+    EXPECT_EQ(result.err, QStringList{QStringLiteral("エラー: フォルダでないものがパスに含まれています: ") +
+                                      blocker.fileName()})
+        << lines(result.err);
     EXPECT_TRUE(result.out.isEmpty());
 }
 

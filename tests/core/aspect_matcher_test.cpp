@@ -49,6 +49,17 @@ TEST(AspectMatcher, MatchesIncludesADifferenceEqualToTheTolerance) {
     EXPECT_TRUE(AspectMatcher::matches(2, 1, aperture(1, 1), 1.0));
 }
 
+// Differences of 0.7 % and 1.5 % on either side tell the tolerance of 0.01 from 0.005 and 0.02.
+TEST(AspectMatcher, TheDefaultToleranceIsOnePercent) {
+    for (const qint64 near : {1007, 993})
+        EXPECT_TRUE(AspectMatcher::matches(near, 1000, aperture(1000, 1000))) << near << " x 1000";
+    for (const qint64 off : {1015, 985})
+        EXPECT_FALSE(AspectMatcher::matches(off, 1000, aperture(1000, 1000))) << off << " x 1000";
+    const Bezel square = bezel({.file = "square.png", .apertureWidth = 1000, .apertureHeight = 1000});
+    EXPECT_EQ(AspectMatcher::suggestionsAllowingRotation(1007, 1000, {square}, std::nullopt).size(), 2);
+    EXPECT_TRUE(AspectMatcher::suggestionsAllowingRotation(1015, 1000, {square}, std::nullopt).isEmpty());
+}
+
 TEST(AspectMatcher, SquareScreenshotSuggestsTheBezelUnturnedThenTurned) {
     const Bezel square = bezel({.file = "square.png", .apertureWidth = 800, .apertureHeight = 800});
     const QList<AspectMatcher::Suggestion> expected = {{square, false}, {square, true}};

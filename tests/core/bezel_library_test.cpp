@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace LibraryFixtures;
@@ -331,6 +332,66 @@ TEST_F(BezelLibraryTest, ImportReportsProgressAfterEveryFile) {
     EXPECT_EQ(result.failed.size(), 1);
 }
 
+// Decoding runs ahead on several threads; names, copies, duplicates, failures and progress must
+// still come out as one file after another gives them. Broken files and late duplicates free the
+// copy name they took, so every later name depends on what came before. ctest runs this suite a
+// second time pinned to one processor, where nothing runs ahead.
+TEST_F(BezelLibraryTest, ImportOfManyFilesGivesTheResultOfOneFileAfterAnother) {
+    const int count = 40;
+    const auto broken = [](int i) { return i % 7 == 3; };
+    const auto lateDuplicate = [](int i) { return i % 10 == 9; }; // a second picture of model i - 1
+    for (int i = 0; i < count; ++i) {
+        const QString model = QStringLiteral("Phone %1").arg(lateDuplicate(i) ? i - 1 : i);
+        const QString path =
+            in(QStringLiteral("Kit/%1/%2Frame.png").arg(model, lateDuplicate(i) ? "PNG/" : ""));
+        if (broken(i))
+            writeFile(path, "not an image");
+        else
+            writeBezelPNG(path, {60 + i, 100}, {10, 10, 40, 80});
+    }
+    // Each added bezel as "file, model, width", so a mix-up shows which file went wrong.
+    const auto described = [](const QString &file, const QString &model, qint64 width) {
+        return QStringLiteral("%1, %2, %3").arg(file, model).arg(width);
+    };
+    QStringList expectedAdded, expectedFiles, expectedFailed;
+    qint64 expectedSkipped = 0;
+    int nextCopy = 1;
+    for (int i = 0; i < count; ++i) {
+        const QString file =
+            nextCopy == 1 ? QStringLiteral("Frame.png") : QStringLiteral("Frame-%1.png").arg(nextCopy);
+        if (broken(i)) {
+            expectedFailed.append(QStringLiteral("Frame.png: ") +
+                                  ImageFileError(ImageFileError::Case::cannotDecode).description());
+        } else if (lateDuplicate(i) && !broken(i - 1)) {
+            ++expectedSkipped;
+        } else {
+            expectedAdded.append(
+                described(file, QStringLiteral("Phone %1").arg(lateDuplicate(i) ? i - 1 : i), 60 + i));
+            expectedFiles << file << QFileInfo(file).completeBaseName() + QStringLiteral(".json");
+            ++nextCopy;
+        }
+    }
+    QList<std::pair<qint64, qint64>> calls;
+    const BezelLibrary::ImportResult result =
+        library.importFolder(in(QStringLiteral("Kit")), [&](qint64 done, qint64 total) {
+            calls.append({done, total});
+        });
+    QStringList added;
+    for (const Bezel &bezel : result.added)
+        added.append(described(bezel.bezelFile, bezel.model.value_or(QString()), bezel.imageWidth));
+    EXPECT_EQ(added, expectedAdded);
+    EXPECT_EQ(result.failed, expectedFailed);
+    EXPECT_EQ(result.skippedDuplicates, expectedSkipped);
+    QList<std::pair<qint64, qint64>> expectedCalls;
+    for (int i = 1; i <= count; ++i)
+        expectedCalls.append({i, count});
+    EXPECT_EQ(calls, expectedCalls);
+    expectedFiles.sort();
+    EXPECT_EQ(storedFiles(), expectedFiles) << "nothing of a failed or skipped file stays";
+    for (const Bezel &bezel : result.added)
+        EXPECT_EQ(Bezel::load(library.jsonURL(bezel)), bezel);
+}
+
 TEST_F(BezelLibraryTest, ListSkipsOrphanedAndDamagedSidecarsAndSortsByOfficialModelName) {
     const auto withModel = [](const char *model) {
         BezelMeta meta;
@@ -511,6 +572,102 @@ TEST_F(BundledInstallTest, AFolderThatCannotBeCreatedIsTheOneReportedError) {
         EXPECT_FALSE(error.description().isEmpty());
     }
     EXPECT_THROW(blocked.list(), FileError);
+}
+
+// A pipe named like a bezel once made every export wait forever; a device could be read without end.
+TEST_F(BezelLibraryTest, ListingAndLoadingPassOverWhatIsNotARegularFile) {
+    const Bezel good = library.add(writePortraitPNG(in(QStringLiteral("Good.png"))));
+    writePortraitPNG(in(QStringLiteral("Elsewhere.png")));
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("Elsewhere.png")), stored(QStringLiteral("Linked.png"))));
+    writeSidecar(QStringLiteral("Linked.json"),
+                 bezelRecord(QStringLiteral("Linked.png"), QStringLiteral("Linked")));
+    QList<Bezel> refused;
+    for (const SpecialFile &special : specialFiles()) {
+        const QString kind = QString::fromLatin1(special.kind).replace(u' ', u'-');
+        if (!special.make(stored(kind + QStringLiteral(".json"))))
+            continue;
+        ASSERT_TRUE(special.make(stored(kind + QStringLiteral(".png"))));
+        const Bezel record = bezelRecord(kind + QStringLiteral(".png"), kind);
+        writeSidecar(kind + QStringLiteral("-image.json"), record);
+        refused.append(record);
+    }
+    ASSERT_GE(refused.size(), 4);
+
+    QStringList listed;
+    for (const Bezel &bezel : library.list())
+        listed.append(bezel.bezelFile);
+    EXPECT_EQ(listed, (QStringList{good.bezelFile, QStringLiteral("Linked.png")}));
+    EXPECT_EQ(library.loadImage(library.list().at(1)).size(), QSize(60, 100))
+        << "a linked file counts as its target";
+    for (const Bezel &bezel : refused)
+        EXPECT_EQ(caseOf<ImageFileError>([&] { library.loadImage(bezel); }),
+                  ImageFileError::Case::cannotDecode)
+            << bezel.bezelFile.toStdString();
+}
+
+TEST_F(BezelLibraryTest, AddingAndImportingPassOverWhatIsNotARegularFile) {
+    writePortraitPNG(in(QStringLiteral("Kit/iPhone 15 - Red - Portrait.png")));
+    for (const SpecialFile &special : specialFiles())
+        special.make(in(QStringLiteral("Kit/iPhone 15 - Blue - ") + QString::fromLatin1(special.kind) +
+                        QStringLiteral(".png")));
+    const BezelLibrary::ImportResult result = library.importFolder(in(QStringLiteral("Kit")));
+    ASSERT_EQ(result.added.size(), 1);
+    EXPECT_EQ(result.added.first().color, QStringLiteral("Red"));
+    EXPECT_TRUE(result.failed.isEmpty()) << result.failed.join(u'\n').toStdString();
+
+    const QString pipe = in(QStringLiteral("Kit/iPhone 15 - Blue - pipe.png"));
+    try {
+        library.add(pipe);
+        ADD_FAILURE() << "a pipe was added";
+    } catch (const FileError &error) {
+        EXPECT_EQ(error.description(), QStringLiteral("通常のファイルではないためコピーしません: ") + pipe);
+    }
+    EXPECT_EQ(storedFiles().size(), 2) << storedFiles().join(u' ').toStdString();
+}
+
+TEST_F(BezelLibraryTest, AnUpdateNeverReplacesASidecarThatIsNotARegularFile) {
+    const Bezel bezel = library.add(writePortraitPNG(in(QStringLiteral("Frame.png"))));
+    ASSERT_TRUE(QFile::remove(library.jsonURL(bezel)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(library.jsonURL(bezel)).constData(), 0600), 0);
+    EXPECT_THROW(library.update(bezel), FileError);
+    EXPECT_EQ(kindAt(library.jsonURL(bezel)), QStringLiteral("pipe"));
+}
+
+// An edited sidecar claiming 30000 × 30000 for a phone PNG made one export take 5.3 GB: a record's
+// sizes set the canvas. Each file of the corpus disagrees with its 60 × 100 image in another way.
+TEST_F(BezelLibraryTest, ARecordWhoseSizesDisagreeWithItsImageIsRefusedWhenTheImageLoads) {
+    const QDir corpus(QStringLiteral(SHOTMOUNT_CORPUS_DIR "/sidecars"));
+    const QStringList sidecars = corpus.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_GE(sidecars.size(), 7);
+    library.ensureDirectories();
+    writePortraitPNG(stored(QStringLiteral("bezel.png")));
+    for (const QString &sidecar : sidecars)
+        ASSERT_TRUE(QFile::copy(corpus.filePath(sidecar), stored(sidecar)));
+
+    const QList<Bezel> listed = library.list();
+    EXPECT_EQ(listed.size(), sidecars.size()) << "listing reads sidecars only, never an image";
+    for (const Bezel &bezel : listed)
+        EXPECT_EQ(caseOf<ImageFileError>([&] { library.loadImage(bezel); }),
+                  ImageFileError::Case::cannotDecode)
+            << bezel.imageWidth << " × " << bezel.imageHeight;
+    Bezel matching = listed.first();
+    matching.imageWidth = 60;
+    matching.imageHeight = 100;
+    EXPECT_EQ(library.loadImage(matching).size(), QSize(60, 100));
+}
+
+TEST_F(BundledInstallTest, PassesOverShippedFilesThatAreNotRegularFiles) {
+    writePortraitPNG(shipped() + QStringLiteral("/Alpha.png"));
+    for (const SpecialFile &special : specialFiles()) {
+        const QString kind = QString::fromLatin1(special.kind).replace(u' ', u'-');
+        special.make(shipped() + QStringLiteral("/") + kind + QStringLiteral(".png"));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(shipped() + QStringLiteral("/Alpha.json")).constData(), 0600), 0);
+    library.installBundledIfNeeded(shipped());
+    const QList<Bezel> bezels = library.list();
+    ASSERT_EQ(bezels.size(), 1);
+    EXPECT_EQ(bezels.first().name, QStringLiteral("Alpha")) << "registered by detection, not from the pipe";
+    EXPECT_TRUE(QFileInfo::exists(marker()));
 }
 
 } // namespace

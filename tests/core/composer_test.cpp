@@ -333,8 +333,9 @@ TEST(Composer, ZeroSizedWindowPaintsNoScreenshot) {
     EXPECT_EQ(qAlpha(out.pixel(60, 110)), 0) << "the hole shows the background, nothing was drawn in it";
 }
 
-// The encoder paints each band of rows on the thread that encodes it; the file must be the one
-// made from the picture composed in one go, whatever the layout, background, size or crop.
+// The encoder paints each band of rows on the thread that encodes it, and compose() paints large
+// pictures in bands too; every way must give the pixels and the file of painting in one pass,
+// whatever the layout, background, size or crop.
 TEST(Composer, BandedEncodingGivesTheFileOfComposingFirst) {
     const QSize bezelSize(700, 1400);
     const QRect screen(50, 60, 600, 1280);
@@ -385,6 +386,12 @@ TEST(Composer, BandedEncodingGivesTheFileOfComposingFirst) {
             << "fixture: several bands";
         EXPECT_TRUE(PngEncoder::encode(banded.surface, banded.paintRows) == expected);
         EXPECT_EQ(banded.surface, whole) << "the painted surface is the composed picture";
+        const Composer::Composition onePass =
+            c.canvas
+                ? Composer::prepareFitted(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, *c.canvas)
+                : Composer::prepare(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, c.scale);
+        onePass.paintRows(0, onePass.surface.height());
+        EXPECT_EQ(onePass.surface, whole) << "painting in one pass gives other pixels";
     }
 }
 

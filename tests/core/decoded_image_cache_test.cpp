@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "image_file.h"
 #include "imaging_fixtures.h"
+#include "library_fixtures.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -181,6 +182,24 @@ TEST_F(DecodedImageCacheTest, ChangedFileIsDecodedAgain) {
         c.change();
         EXPECT_EQ(DecodedImageCache::load(path, folder).pixelColor(5, 5), c.colour);
         EXPECT_EQ(DecodedImageCache::load(path, folder).pixelColor(5, 5), c.colour);
+    }
+}
+
+TEST_F(DecodedImageCacheTest, AnEntryThatIsNotARegularFileIsPassedOverAndLeftAsItWas) {
+    const QString path = png(QStringLiteral("Frame.png"), srgbPhoto());
+    const QImage decoded = ImageFile::load(path);
+    DecodedImageCache::load(path, folder);
+    const QString entry = onlyEntry();
+    for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
+        SCOPED_TRACE(special.kind);
+        QFile::remove(entry);
+        QDir().rmdir(entry);
+        ASSERT_EQ(LibraryFixtures::kindAt(entry), QStringLiteral("missing"));
+        if (!special.make(entry))
+            continue; // a device node needs root
+        const QString kind = LibraryFixtures::kindAt(entry);
+        expectSameImage(DecodedImageCache::load(path, folder), decoded);
+        EXPECT_EQ(LibraryFixtures::kindAt(entry), kind) << "replaced";
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -235,6 +236,26 @@ TEST_F(PresetStoreTest, UnwritableFileThrowsAndKeepsItsPlace) {
         EXPECT_FALSE(error.description().isEmpty());
     }
     EXPECT_TRUE(QFileInfo(store.fileURL).isDir());
+}
+
+TEST_F(PresetStoreTest, APresetsFileThatIsNotARegularFileReadsEmptyAndIsNeverReplaced) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
+        if (!special.make(store.fileURL))
+            continue; // a device node needs root
+        const QString kind = LibraryFixtures::kindAt(store.fileURL);
+        EXPECT_TRUE(store.load().isEmpty()) << special.kind;
+        try {
+            store.upsert({QStringLiteral("A"), std::nullopt, white});
+            ADD_FAILURE() << special.kind << " was replaced";
+        } catch (const FileError &error) {
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("通常のファイルではないため置き換えません: ") + store.fileURL);
+        }
+        EXPECT_EQ(LibraryFixtures::kindAt(store.fileURL), kind) << special.kind;
+        EXPECT_TRUE(QDir().rmdir(store.fileURL) || QFile::remove(store.fileURL));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/presets-unreadable.json")));
 }
 
 } // namespace

@@ -64,4 +64,40 @@ TEST(TextLocalizedOrder, DigitRunsCompareByValueAndCaseIsIgnored) {
         << names.join(u", ").toStdString();
 }
 
+// Sorting works each key out once; the keys must order exactly as the comparison does.
+TEST(TextLocalizedOrder, SortKeysOrderAsTheComparisonDoes) {
+    const QStringList texts{QStringLiteral("iPhone 9"),
+                            QStringLiteral("iPhone 10"),
+                            QStringLiteral("iphone 10"),
+                            QStringLiteral("iPhone 10 Pro"),
+                            composed,
+                            decomposed,
+                            QStringLiteral("cafe"),
+                            QStringLiteral("a-b"),
+                            QStringLiteral("a b"),
+                            QStringLiteral("z01"),
+                            QStringLiteral("z1"),
+                            QString(),
+                            QStringLiteral("Ägypten"),
+                            QStringLiteral("Aegypten")};
+    for (const QString &a : texts) {
+        for (const QString &b : texts) {
+            const int compared = Text::localizedStandardCompare(a, b);
+            const int keyed = Text::localizedStandardKey(a).compare(Text::localizedStandardKey(b));
+            EXPECT_EQ((compared > 0) - (compared < 0), (keyed > 0) - (keyed < 0))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+    // Equal keys keep their order.
+    QList<std::pair<QString, int>> items{{QStringLiteral("iPhone 10"), 1},
+                                         {QStringLiteral("iPhone 9"), 2},
+                                         {QStringLiteral("IPHONE 10"), 3},
+                                         {QStringLiteral("iphone 10"), 4}};
+    Text::sortLocalized(items, [](const auto &item) { return item.first; });
+    QList<int> order;
+    for (const auto &item : items)
+        order.append(item.second);
+    EXPECT_EQ(order, (QList<int>{2, 1, 3, 4}));
+}
+
 } // namespace

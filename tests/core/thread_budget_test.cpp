@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,57 @@ TEST_F(ThreadBudgetCgroups, EscapedMountPointsAndMissingFiles) {
     EXPECT_EQ(ThreadBudget::cpuQuota(mountLine(mountPoint("absent"), "cgroup2", "rw"), "0::/a/b\n"),
               std::nullopt);
     EXPECT_EQ(ThreadBudget::cpuQuota("garbage\n\n- -\n", "0::/\n"), std::nullopt);
+}
+
+TEST(ThreadBudget, InOrderConsumesEveryItemInOrderWithinTheCostBound) {
+    const qsizetype count = 200;
+    std::vector<int> produced(size_t(count), 0);
+    std::atomic<qint64> inFlight{0}, mostInFlight{0};
+    QList<qsizetype> consumed;
+    ThreadBudget::inOrder(
+        count, [](qsizetype i) { return i % 3 == 0 ? 40 : 10; }, 60,
+        [&](qsizetype i) {
+            const qint64 cost = i % 3 == 0 ? 40 : 10;
+            const qint64 now = inFlight += cost;
+            for (qint64 seen = mostInFlight; now > seen && !mostInFlight.compare_exchange_weak(seen, now);)
+                ;
+            produced[size_t(i)] = int(i) * 2;
+            inFlight -= cost;
+        },
+        [&](qsizetype i) {
+            EXPECT_EQ(produced[size_t(i)], i * 2) << "consumed before it was produced";
+            consumed.append(i);
+        });
+    QList<qsizetype> expected;
+    for (qsizetype i = 0; i < count; ++i)
+        expected.append(i);
+    EXPECT_EQ(consumed, expected);
+    EXPECT_LE(mostInFlight.load(), 60);
+}
+
+TEST(ThreadBudget, InOrderLetsAnItemAboveTheBoundGoAlone) {
+    int done = 0;
+    ThreadBudget::inOrder(
+        3, [](qsizetype) { return 1000; }, 10, [](qsizetype) {}, [&](qsizetype) { ++done; });
+    EXPECT_EQ(done, 3);
+    ThreadBudget::inOrder(
+        0, [](qsizetype) { return 0; }, 10, [](qsizetype) { ADD_FAILURE(); },
+        [](qsizetype) { ADD_FAILURE(); });
+}
+
+TEST(ThreadBudget, InOrderStopsAtTheFirstFailureOfTheConsumer) {
+    std::atomic<int> producedCount{0};
+    QList<qsizetype> consumed;
+    EXPECT_THROW(ThreadBudget::inOrder(
+                     1000, [](qsizetype) { return 0; }, 1, [&](qsizetype) { ++producedCount; },
+                     [&](qsizetype i) {
+                         if (i == 5)
+                             throw std::runtime_error("stop");
+                         consumed.append(i);
+                     }),
+                 std::runtime_error);
+    EXPECT_EQ(consumed, (QList<qsizetype>{0, 1, 2, 3, 4}));
+    EXPECT_LE(producedCount.load(), 1000);
 }
 
 TEST(ThreadBudget, ThisProcessHasAtLeastOneThread) {

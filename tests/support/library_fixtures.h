@@ -24,4 +24,16 @@ QByteArray readFile(const QString &path);
 // Names of the entries of a folder, hidden ones included, sorted by name.
 QStringList entries(const QString &folder);
 
+// Something that is not a regular file, made at a path inside the temporary folder only (anything
+// else fails the test). make() returns false when this process may not make it: a device node
+// needs root, and is given the null device's numbers so that even a faulty write goes nowhere.
+struct SpecialFile {
+    const char *kind;
+    bool (*make)(const QString &path);
+};
+// A pipe, a socket, a device node, a folder and a symbolic link to a pipe.
+const QList<SpecialFile> &specialFiles();
+// What the path names, links followed: "regular", "pipe", "socket", "device", "folder" or "missing".
+QString kindAt(const QString &path);
+
 } // namespace LibraryFixtures

@@ -2,6 +2,7 @@
 // Proposed file names, the PNG export and presets.
 #include "fixtures.h"
 #include "image_file.h"
+#include "library_fixtures.h"
 #include "model/app_model_fixture.h"
 #include "values_printers.h"
 
@@ -95,6 +96,32 @@ TEST_F(ExportTest, FailedExportStillRemembersTheFolder) {
     model->exportPNG();
     ASSERT_EQ(services.exportPanels.size(), 2);
     EXPECT_EQ(services.exportPanels.last().startDirectory, missing) << "the next panel starts in that folder";
+}
+
+TEST_F(ExportTest, AFileThatIsNotARegularFileIsRefusedInTheAlertAndLeftAsItWas) {
+    for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
+        const QString path =
+            temp.filePath(QString::fromLatin1(special.kind).replace(u' ', u'-') + QStringLiteral(".png"));
+        if (!special.make(path))
+            continue; // a device node needs root
+        services.exportChoice = path;
+        model->exportPNG();
+        EXPECT_EQ(model->errorMessage(),
+                  QStringLiteral("書き出しに失敗: 通常のファイルではないため置き換えません: ") + path)
+            << special.kind;
+        EXPECT_NE(LibraryFixtures::kindAt(path), QStringLiteral("regular"))
+            << special.kind << " was replaced";
+    }
+}
+
+TEST_F(ExportTest, ARelativePathBeginningWithAColonIsAFileInTheCurrentFolder) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    services.exportChoice = QStringLiteral(":framed.png");
+    model->exportPNG();
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ImageFile::load(temp.path() + QStringLiteral("/:framed.png")).size(), QSize(290, 540));
 }
 
 TEST_F(ExportTest, CancelledPanelChangesNothing) {

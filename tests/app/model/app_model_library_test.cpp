@@ -97,6 +97,27 @@ TEST_F(AppModelTest, FailedAddsReportTheLastFailure) {
         << "failed adds leave nothing";
 }
 
+// The alert once read "ベゼルを追加できません: No such file or directory".
+TEST_F(AppModelTest, AFailedAddSaysWhyInJapaneseNamingTheFile) {
+    start();
+    const QString missing = temp.filePath(QStringLiteral("gone.png"));
+    model->addBezelOrFolder({missing});
+    EXPECT_EQ(model->errorMessage(),
+              QStringLiteral("ベゼルを追加できません: ファイルまたはフォルダが見つかりません: ") + missing);
+}
+
+TEST_F(AppModelTest, ADroppedBezelNamedWithALeadingColonIsAFileInTheCurrentFolder) {
+    start();
+    const QString file = temp.path() + QStringLiteral("/:iPhone 16.png");
+    ASSERT_TRUE(QFile::copy(framePNG(QStringLiteral("frame.png")), file));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    model->addBezelOrFolder({QStringLiteral(":iPhone 16.png")});
+    QDir::setCurrent(previous);
+    ASSERT_EQ(model->bezels().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(model->bezels().first().bezelFile, QStringLiteral(":iPhone 16.png"));
+}
+
 class ImportTest : public AppModelTest {
 protected:
     void SetUp() override {

@@ -65,6 +65,18 @@ TEST_F(ScreenshotTest, FileIsNamedWithoutItsLastExtension) {
     EXPECT_TRUE(model->preview());
 }
 
+// Qt reads a name beginning with ":" as one of the program's embedded resources.
+TEST_F(ScreenshotTest, ARelativeNameBeginningWithAColonIsAFileInTheCurrentFolder) {
+    Fixtures::save(bandsImage({500, 1000}), temp.path() + QStringLiteral("/:shot.png"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(temp.path()));
+    model->loadScreenshot(QStringLiteral(":shot.png"));
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(model->screenshot()) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(model->screenshot()->size(), QSize(500, 1000));
+    EXPECT_EQ(model->screenshotName(), QStringLiteral(":shot"));
+}
+
 TEST_F(ScreenshotTest, UndecodableFileKeepsTheOldScreenshot) {
     loadScreenshot({500, 1000});
     const QString broken = temp.filePath(QStringLiteral("broken.png"));

@@ -4,6 +4,7 @@
 #include "preview/preview_geometry.h"
 #include "widgets/checkerboard.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +174,9 @@ protected:
     static QRectF inArea(const QRectF &inCanvas) { return inCanvas.translated(-24, -24); }
     void press(QPoint point) { QTest::mousePress(canvas, Qt::LeftButton, {}, at(point)); }
     void move(QPoint point) { QTest::mouseMove(canvas, at(point)); }
+    // A move with no button held, delivered as the window system delivers it: QTest's widget form
+    // warps the real pointer instead, whose motion an X server reports later, if at all.
+    void hover(QPoint point) { QTest::mouseMove(host.windowHandle(), canvas->mapTo(&host, at(point))); }
     void release(QPoint point) { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(point)); }
 
     void drag(QPoint from, const QList<QPoint> &through) {
@@ -365,15 +369,21 @@ TEST_F(PreviewCanvasTest, FrameLiesOverTheDrawnScreenshotWithAndWithoutAnAppStor
     }
 }
 
-class PreviewCanvasWithoutScreenshot : public AppModelTest {};
+class PreviewCanvasWithoutScreenshot : public AppModelTest {
+protected:
+    void SetUp() override {
+        registerBezel(phoneOfHeight800);
+        start();
+        canvas = new PreviewCanvas(*model, &host);
+        canvas->setGeometry(0, 0, 200, 400);
+        host.show();
+    }
+
+    QWidget host;
+    PreviewCanvas *canvas = nullptr;
+};
 
 TEST_F(PreviewCanvasWithoutScreenshot, ShowsNoFrameAndIgnoresDrags) {
-    registerBezel(phoneOfHeight800);
-    start();
-    QWidget host;
-    auto *canvas = new PreviewCanvas(*model, &host);
-    canvas->setGeometry(0, 0, 200, 400);
-    host.show();
     EXPECT_FALSE(canvas->selectionRect());
     EXPECT_TRUE(canvas->pictureRect().isEmpty());
     const ScreenCrop before = model->crop();
@@ -391,7 +401,7 @@ TEST_F(PreviewCanvasTest, PointerShowsGrabbingOverThePictureAndDiagonalResizeOnH
     for (const Case &c : {Case{{100, 200}, Qt::OpenHandCursor}, Case{{62, 112}, Qt::SizeFDiagCursor},
                           Case{{137, 287}, Qt::SizeFDiagCursor}, Case{{137, 112}, Qt::SizeBDiagCursor},
                           Case{{62, 287}, Qt::SizeBDiagCursor}}) {
-        move(c.at);
+        hover(c.at);
         EXPECT_EQ(canvas->cursor().shape(), c.shape) << "at " << c.at.x() << ", " << c.at.y();
     }
     press({100, 200});
@@ -401,4 +411,88 @@ TEST_F(PreviewCanvasTest, PointerShowsGrabbingOverThePictureAndDiagonalResizeOnH
     EXPECT_EQ(canvas->cursor().shape(), Qt::ClosedHandCursor) << "while the screenshot moves";
     release({100, 215});
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// One press of an arrow moves the screenshot one bezel pixel (ten with Shift); the screen area's
+// left edge is at 50 and catches within 16 bezel pixels (8 points at half a point per pixel).
+TEST_F(PreviewCanvasTest, KeyboardArrowsMoveByABezelPixelAndByTenWithShift) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPointF topLeft;
+    };
+    for (const Step &step :
+         {Step{Qt::Key_Right, {}, {126, 225}}, Step{Qt::Key_Right, Qt::ShiftModifier, {136, 225}},
+          Step{Qt::Key_Down, {}, {136, 226}}, Step{Qt::Key_Up, Qt::ShiftModifier, {136, 216}},
+          Step{Qt::Key_Left, Qt::KeypadModifier, {135, 216}}}) {
+        QTest::keyClick(canvas, step.key, step.modifiers);
+        EXPECT_NEAR(screenshotRect().left(), step.topLeft.x(), 1e-6) << "key " << step.key;
+        EXPECT_NEAR(screenshotRect().top(), step.topLeft.y(), 1e-6) << "key " << step.key;
+        EXPECT_NEAR(screenshotRect().width(), 150, 1e-6) << "moving keeps the size";
+    }
+    const ScreenCrop before = model->crop();
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(model->crop(), before) << "Ctrl+arrow is not a move";
+}
+
+TEST_F(PreviewCanvasTest, KeyboardMovesSnapToAnEdgeTheyApproachAndLeaveItAtOnce) {
+    QSignalSpy ticks(canvas, &PreviewCanvas::snapCaught);
+    model->setImageOrigin(20, std::nullopt); // left edge 20 px right of the screen's, at 70
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_NEAR(screenshotRect().left(), 67, 1e-6) << "beyond the catch the keys move freely";
+    EXPECT_EQ(ticks.count(), 0);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6) << "16 px from the edge it jumps onto it";
+    EXPECT_EQ(ticks.count(), 1);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6) << "the screen's edge is as far as it goes";
+    EXPECT_EQ(ticks.count(), 1) << "staying caught must not tick again";
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_NEAR(screenshotRect().left(), 51, 1e-6) << "a press away from the edge moves at once";
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_NEAR(screenshotRect().left(), 50, 1e-6);
+    EXPECT_EQ(ticks.count(), 2) << "catching the edge again ticks again";
+
+    model->setImageOrigin(40, std::nullopt);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_NEAR(screenshotRect().left(), 100, 1e-6) << "a crop set elsewhere is where the next press starts";
+}
+
+TEST_F(PreviewCanvasTest, KeyboardPlusAndMinusResizeAboutTheCentreAndSnapToTheScreen) {
+    const QPointF centre = screenshotRect().center();
+    QTest::keyClick(canvas, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_NEAR(screenshotRect().width(), 151.5, 1e-6) << "+ enlarges by one per cent";
+    EXPECT_NEAR(screenshotRect().height(), 353.5, 1e-6) << "keeping the proportions";
+    EXPECT_NEAR(screenshotRect().center().x(), centre.x(), 1e-6);
+    EXPECT_NEAR(screenshotRect().center().y(), centre.y(), 1e-6);
+    QTest::keyClick(canvas, Qt::Key_Minus);
+    EXPECT_NEAR(screenshotRect().width(), 150, 1e-6) << "− takes it back";
+    QTest::keyClick(canvas, Qt::Key_Equal);
+    EXPECT_NEAR(screenshotRect().width(), 151.5, 1e-6) << "the + key without Shift";
+
+    // Centred in the 300 px wide screen, the sides meet its edges at twice the size; 1.01ⁿ alone
+    // would step past 300 without landing on it.
+    QSignalSpy ticks(canvas, &PreviewCanvas::snapCaught);
+    int presses = 0;
+    while (screenshotRect().width() < 299.9 && presses < 100) {
+        QTest::keyClick(canvas, Qt::Key_Plus);
+        ++presses;
+    }
+    EXPECT_NEAR(screenshotRect().width(), 300, 1e-6) << "the sides snap onto the screen's edges";
+    EXPECT_NEAR(screenshotRect().center().x(), centre.x(), 1e-6);
+    EXPECT_EQ(ticks.count(), 1);
+    QTest::keyClick(canvas, Qt::Key_Minus);
+    EXPECT_NEAR(screenshotRect().width(), 300 / 1.01, 1e-6) << "− leaves the edges at once";
+}
+
+TEST_F(PreviewCanvasWithoutScreenshot, KeyboardKeysMoveNothingAndPassOn) {
+    const ScreenCrop before = model->crop();
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Plus}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &press);
+        EXPECT_FALSE(press.isAccepted()) << "key " << key << " should pass on to the window";
+    }
+    EXPECT_EQ(model->crop(), before);
 }

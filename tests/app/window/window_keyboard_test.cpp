@@ -9,6 +9,7 @@
 #include "inspector/preset_section.h"
 #include "inspector/transform_section.h"
 #include "model/app_model_fixture.h"
+#include "preview/aspect_banner.h"
 #include "preview/preview_canvas.h"
 #include "preview/preview_pane.h"
 #include "values_printers.h"
@@ -269,6 +270,29 @@ TEST_F(KeyboardTabTest, EveryStopShowsThatItHasTheFocus) {
         stops[(i + 1) % stops.size()]->setFocus(Qt::TabFocusReason);
         const QImage unfocused = stop->grab().toImage();
         EXPECT_NE(focused, unfocused) << stopName(stop).toStdString() << " looks the same with the focus";
+    }
+}
+
+TEST_F(KeyboardTest, TabReachesTheAspectWarningsButtonsAfterThePictureAndTheyShowTheFocus) {
+    loadScreenshot({500, 1000});
+    auto *banner = view->findChild<AspectBanner *>();
+    ASSERT_TRUE(banner && banner->isVisibleTo(view.get())) << "a 1:2 screenshot does not fit the 3:7 screen";
+    view->previewPane().canvas().setFocus(Qt::TabFocusReason);
+    QStringList names;
+    QList<QWidget *> stops;
+    for (int step = 0; step < 4; ++step) {
+        press(Qt::Key_Tab);
+        stops.append(QApplication::focusWidget());
+        names.append(stopName(stops.last()));
+    }
+    EXPECT_EQ(names, QStringList({QStringLiteral("切り抜きで合わせる"), QStringLiteral("警告を閉じる"),
+                                  QStringLiteral("収める"), QStringLiteral("埋める")}));
+    for (QWidget *stop : stops.mid(0, 2)) {
+        stop->setFocus(Qt::TabFocusReason);
+        const QImage focused = stop->grab().toImage();
+        view->previewPane().canvas().setFocus(Qt::TabFocusReason);
+        EXPECT_NE(focused, stop->grab().toImage())
+            << stopName(stop).toStdString() << " looks the same with the focus";
     }
 }
 

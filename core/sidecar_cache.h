@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "bezel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The bezel records of a library folder as last read, kept in the user's cache folder so that a
+// listing reads and parses only the sidecars that changed since. A record stands for its sidecar
+// only while the file's identity (size, modification and change times, inode, device) is the one
+// it had when read; a sidecar changed less than `settle` ago is never kept, since a second change
+// within the same tick of the file system's clock would leave its identity as it was. A damaged or
+// foreign cache file is ignored; losing the cache costs only the reading.
+namespace SidecarCache {
+
+// $XDG_CACHE_HOME/shotmount/sidecars.
+QString defaultFolder();
+
+// The records of the named sidecars in folder, in that order (nothing where read gives nothing):
+// the kept record of each unchanged sidecar, read(path) for the others. The cache then holds what
+// this listing found.
+QList<std::optional<Bezel>> records(const QString &folder, const QStringList &sidecars,
+                                    const std::function<std::optional<Bezel>(const QString &path)> &read,
+                                    const QString &cacheFolder = defaultFolder(),
+                                    std::chrono::nanoseconds settle = std::chrono::seconds(2));
+
+} // namespace SidecarCache

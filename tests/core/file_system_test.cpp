@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "error.h"
+#include "file_system.h"
+#include "library_fixtures.h"
+#include "values_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using LibraryFixtures::kindAt;
+using LibraryFixtures::readFile;
+using LibraryFixtures::specialFiles;
+using LibraryFixtures::writeFile;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(temp.isValid()); }
+    QString in(const QString &name) const { return temp.filePath(name); }
+
+    // The description of the FileError the action throws, or a note that it threw none.
+    static QString failure(const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const FileError &error) {
+            return error.description();
+        }
+        return QStringLiteral("(no error)");
+    }
+
+    QTemporaryDir temp;
+};
+
+// For as long as it lives, no file of this process may grow past a few bytes; writes beyond that
+// fail with EFBIG instead of raising the signal that would end the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous_{};
+    void (*signal_)(int);
+};
+
+TEST_F(FileSystemTest, AtomicWriteReplacesARegularFileAndLeavesNoTemporaryFile) {
+    writeFile(in(QStringLiteral("a.json")), "old");
+    FileSystem::writeAtomically(in(QStringLiteral("a.json")), "new contents");
+    EXPECT_EQ(readFile(in(QStringLiteral("a.json"))), QByteArray("new contents"));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("a.json")});
+}
+
+TEST_F(FileSystemTest, AtomicWriteThroughALinkReplacesTheFileItPointsTo) {
+    writeFile(in(QStringLiteral("target.json")), "old");
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("target.json")), in(QStringLiteral("link.json"))));
+    FileSystem::writeAtomically(in(QStringLiteral("link.json")), "new");
+    EXPECT_TRUE(QFileInfo(in(QStringLiteral("link.json"))).isSymLink()) << "the link was replaced";
+    EXPECT_EQ(readFile(in(QStringLiteral("target.json"))), QByteArray("new"));
+}
+
+// A pipe or device node replaced by a plain file would break whatever uses it (run as root, this
+// once replaced a system device node).
+TEST_F(FileSystemTest, AtomicWriteNeverReplacesWhatIsNotARegularFile) {
+    for (const LibraryFixtures::SpecialFile &special : specialFiles()) {
+        const QString path = in(QString::fromLatin1(special.kind) + QStringLiteral(".json"));
+        if (!special.make(path))
+            continue; // a device node needs root
+        const QString kind = kindAt(path);
+        EXPECT_EQ(failure([&] { FileSystem::writeAtomically(path, "{}"); }),
+                  QStringLiteral("通常のファイルではないため置き換えません: ") + path)
+            << special.kind;
+        EXPECT_EQ(failure([&] { FileSystem::requireReplaceable(path); }),
+                  QStringLiteral("通常のファイルではないため置き換えません: ") + path)
+            << special.kind;
+        EXPECT_EQ(kindAt(path), kind) << special.kind << " was replaced";
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("*.json.*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "a temporary file was left behind";
+    FileSystem::requireReplaceable(in(QStringLiteral("free.json")));
+    FileSystem::requireReplaceable(writeFile(in(QStringLiteral("plain.json")), "{}"));
+}
+
+// Seen with QSaveFile: a last buffered write that fails when the file is committed was reported
+// as success, and a truncated file replaced the old one.
+TEST_F(FileSystemTest, AFailedAtomicWriteIsReportedAndKeepsTheOldFile) {
+    const QString path = writeFile(in(QStringLiteral("record.json")), "old");
+    QString description;
+    {
+        const FileSizeLimit limit(8);
+        description = failure([&] { FileSystem::writeAtomically(path, QByteArray(100, 'x')); });
+    }
+    EXPECT_EQ(description, QStringLiteral("ファイルが大きすぎます: ") + path);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("record.json")});
+}
+
+TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
+    writeFile(in(QStringLiteral("plain.json")), "text");
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
+    EXPECT_EQ(FileSystem::readFile(in(QStringLiteral("link.json"))), QByteArray("text"));
+    EXPECT_TRUE(FileSystem::isRegularFile(in(QStringLiteral("link.json"))));
+    for (const LibraryFixtures::SpecialFile &special : specialFiles()) {
+        const QString path = in(QString::fromLatin1(special.kind));
+        if (!special.make(path))
+            continue;
+        EXPECT_FALSE(FileSystem::isRegularFile(path)) << special.kind;
+        EXPECT_EQ(failure([&] { FileSystem::readFile(path); }),
+                  QStringLiteral("通常のファイルではないため読み込みません: ") + path)
+            << special.kind;
+        EXPECT_EQ(failure([&] { FileSystem::copyFile(path, in(QStringLiteral("copy"))); }),
+                  QStringLiteral("通常のファイルではないためコピーしません: ") + path)
+            << special.kind;
+    }
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("copy"))));
+    EXPECT_FALSE(FileSystem::isRegularFile(in(QStringLiteral("missing"))));
+}
+
+TEST_F(FileSystemTest, ACopyNeverReplacesAFile) {
+    writeFile(in(QStringLiteral("a.png")), "source");
+    writeFile(in(QStringLiteral("b.png")), "kept");
+    EXPECT_EQ(
+        failure([&] { FileSystem::copyFile(in(QStringLiteral("a.png")), in(QStringLiteral("b.png"))); }),
+        QStringLiteral("同じ名前のものが既にあります: ") + in(QStringLiteral("b.png")));
+    EXPECT_EQ(readFile(in(QStringLiteral("b.png"))), QByteArray("kept"));
+    FileSystem::copyFile(in(QStringLiteral("a.png")), in(QStringLiteral("c.png")));
+    EXPECT_EQ(readFile(in(QStringLiteral("c.png"))), QByteArray("source"));
+}
+
+// The system's English never reaches the user: each failure says in Japanese what went wrong, and
+// where.
+TEST_F(FileSystemTest, FailuresAreDescribedInJapaneseNamingThePath) {
+    const QString plain = writeFile(in(QStringLiteral("plain")), "x");
+    const QString missing = in(QStringLiteral("missing"));
+    const struct {
+        const char *what;
+        std::function<void()> action;
+        QString expected;
+    } cases[] = {
+        {"list a missing folder", [&] { FileSystem::folderEntries(missing); },
+         QStringLiteral("ファイルまたはフォルダが見つかりません: ") + missing},
+        {"list a file", [&] { FileSystem::folderEntries(plain); },
+         QStringLiteral("フォルダでないものがパスに含まれています: ") + plain},
+        {"make a folder below a file", [&] { FileSystem::makeFolder(plain + QStringLiteral("/inside")); },
+         QStringLiteral("フォルダでないものがパスに含まれています: ") + plain + QStringLiteral("/inside")},
+        {"write into a missing folder",
+         [&] { FileSystem::writeAtomically(missing + QStringLiteral("/a.json"), "{}"); },
+         QStringLiteral("ファイルまたはフォルダが見つかりません: ") + missing + QStringLiteral("/a.json")},
+        {"read a missing file", [&] { FileSystem::readFile(missing); },
+         QStringLiteral("ファイルまたはフォルダが見つかりません: ") + missing},
+        {"copy a missing file", [&] { FileSystem::copyFile(missing, in(QStringLiteral("b"))); },
+         QStringLiteral("ファイルまたはフォルダが見つかりません: ") + missing},
+        {"remove a missing file", [&] { FileSystem::removeFile(missing); },
+         QStringLiteral("ファイルまたはフォルダが見つかりません: ") + missing},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(failure(c.action), c.expected) << c.what;
+}
+
+TEST(FileSystemPaths, AUserPathIsMadeAbsoluteSoThatNoNameReadsAsAnEmbeddedResource) {
+    const QString here = QDir::currentPath();
+    const struct {
+        QString given;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral(":shot.png"), here + QStringLiteral("/:shot.png")},
+        {QStringLiteral(":/icons/shot.png"), here + QStringLiteral("/:/icons/shot.png")},
+        {QStringLiteral("shots/../a.png"), here + QStringLiteral("/a.png")},
+        {QStringLiteral("/abs/./a.png"), QStringLiteral("/abs/a.png")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileSystem::absolutePath(c.given), c.expected) << c.given.toStdString();
+}
+
+} // namespace
