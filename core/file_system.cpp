@@ -100,14 +100,12 @@ template <typename Take> bool readPieces(int descriptor, Take take) {
     }
 }
 
-// The status of what the path names now (through symbolic links); nothing when it is free.
+// The status of what the path names now (through symbolic links); nothing when there is nothing to
+// look at, in which case the write that follows says why it cannot be made.
 std::optional<struct stat> replaceableStatus(const QString &path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw FileError(errno, path);
-    }
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
     if (!S_ISREG(status.st_mode))
         throw notRegular(QStringLiteral("置き換えません"), path);
     return status;

@@ -57,8 +57,8 @@ QString cacheFolder();
 // Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
 void waitForDisk(const QStringList &paths);
 
-// Throws unless the path is free or a regular file: what writeAtomically checks first, for
-// callers that would rather know before doing the work of making the contents.
+// Throws when the path names something that is not a regular file: what writeAtomically refuses
+// first, for callers that would rather know before doing the work of making the contents.
 void requireReplaceable(const QString &path);
 
 // Creates the folder with every missing parent; no error when it exists.

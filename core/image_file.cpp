@@ -34,12 +34,13 @@ void applyAllocationLimit() {
 }
 
 // Asking for the size reads only the header, so an oversized image is refused before any
-// pixel memory is taken.
+// pixel memory is taken. A reader that cannot state the size first (MNG's) cannot be bounded: a
+// 96-byte MNG decoded to 524288 × 252 pixels, 1 GB and 1.6 s.
 bool withinLimit(QImageReader &reader) {
     const QSize size = reader.size();
     if (!size.isValid())
-        return true;
-    return qint64(size.width()) * qint64(size.height()) * 4 <= maxDecodedBytes;
+        return false;
+    return qint64(size.width()) * qint64(size.height()) <= maxDecodedBytes / 4;
 }
 
 // Appends the next block of the device to bytes; false when nothing more came.

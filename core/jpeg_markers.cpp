@@ -100,7 +100,7 @@ Walk::State Walk::segment(QByteArrayView data, quint8 marker) {
         frame_.width = d[3] << 8 | d[4];
         frame_.components = d[5];
         const qint64 pixels = qint64(frame_.width) * frame_.height;
-        if (pixels == 0 || pixels * 4 > maxDecodedBytes_ ||
+        if (pixels == 0 || pixels > maxDecodedBytes_ / 4 ||
             (frame_.components != 1 && frame_.components != 3 && frame_.components != 4))
             return State::refused;
         bound_ = maxHeaderBytes + 4 * pixels * frame_.components;

@@ -9,6 +9,7 @@
 #include "model/app_model.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -50,11 +51,12 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
 
     connect(bezels, &BezelSection::deleteModelRequested, this, &InspectorView::deleteModelRequested);
     connect(presets, &PresetSection::savePresetRequested, this, &InspectorView::savePresetRequested);
-    // The opened group is brought into view once the column has been laid out around it, which
-    // its own resize tells.
-    connect(presets, &PresetSection::expanded, this, [this] { revealPresets_ = true; });
-    presets_ = presets;
-    presets->installEventFilter(this);
+    // Opening the group lays out the column at once, but the scroll area learns of the column's
+    // new height only from an event posted meanwhile: taken first, it leaves room to scroll to.
+    connect(presets, &PresetSection::expanded, this, [this, presets] {
+        QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);
+        ensureWidgetVisible(presets, 0, revealMargin);
+    });
 
     for (QComboBox *menu : column->findChildren<QComboBox *>())
         menu->installEventFilter(this);
@@ -63,12 +65,6 @@ InspectorView::InspectorView(AppModel &model, QWidget *parent) : QScrollArea(par
 }
 
 bool InspectorView::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == presets_ && event->type() == QEvent::Resize && revealPresets_) {
-        revealPresets_ = false;
-        // The scroll range follows the column's new height only once this resize is through.
-        QMetaObject::invokeMethod(
-            this, [this] { ensureWidgetVisible(presets_, 0, revealMargin); }, Qt::QueuedConnection);
-    }
     // Scrolling the column must not change the export size or a colour on the way past a menu
     // or the angle slider under the pointer; the wheel always scrolls the column. (The scroll
     // area watches its own scroll bars too, and those must keep their wheel.)

@@ -24,8 +24,4 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *presets_ = nullptr;
-    bool revealPresets_ = false;
 };

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "window/qt_ui_services.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +25,22 @@ const QString pngFilter = QStringLiteral("PNG 画像 (*.png *.PNG)");
 // Return on a folder typed in the name field still steps into it, as in any file dialog.
 class FileOrFolderDialog : public QFileDialog {
 public:
-    FileOrFolderDialog(QWidget *parent, const QString &caption) : QFileDialog(parent, caption) {
+    FileOrFolderDialog(QWidget *parent, const QString &caption, const QString &acceptLabel)
+        : QFileDialog(parent, caption) {
         // Qt's own dialog, whose name field is at hand (a desktop's chooser returns no folders).
         setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::ExistingFiles);
         nameField_ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (nameField_)
-            nameField_->installEventFilter(this);
+        keepAcceptLabel(acceptLabel);
+        if (!nameField_)
+            return;
+        nameField_->installEventFilter(this);
+        // While the field's completions show, their list takes the keys and hands them to the
+        // field directly, past the field's filters.
+        if (QCompleter *completer = nameField_->completer()) {
+            completions_ = completer->popup();
+            completions_->installEventFilter(this);
+        }
     }
 
     void accept() override {
@@ -37,15 +50,32 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == nameField_ && event->type() == QEvent::KeyPress) {
+        const bool typing = watched == nameField_ || watched == completions_;
+        if (typing && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterTypedFolder())
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterTypedFolder()) {
+                if (completions_)
+                    completions_->hide();
                 return true;
+            }
         }
         return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    // Qt names the main button 開く whenever a folder is selected or typed, as its own button would
+    // step into it; this one adds the folder, so its label is put back after each of Qt's updates.
+    void keepAcceptLabel(const QString &label) {
+        const auto relabel = [this, label] { setLabelText(QFileDialog::Accept, label); };
+        relabel();
+        connect(this, &QFileDialog::currentChanged, this, relabel);
+        connect(this, &QFileDialog::directoryEntered, this, relabel);
+        if (nameField_)
+            connect(nameField_, &QLineEdit::textChanged, this, relabel);
+        if (auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, relabel);
+    }
+
     // Steps into the one folder typed in the name field; false when something else is typed.
     bool enterTypedFolder() {
         const QStringList typed = selectedFiles();
@@ -57,6 +87,7 @@ private:
     }
 
     QLineEdit *nameField_ = nullptr;
+    QAbstractItemView *completions_ = nullptr;
 };
 
 } // namespace
@@ -70,10 +101,8 @@ std::optional<QString> QtUiServices::chooseScreenshotFile(const std::optional<QS
 }
 
 QStringList QtUiServices::chooseBezelFilesOrFolders(const QString &message) {
-    FileOrFolderDialog dialog(window_, QStringLiteral("ベゼルを追加"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    FileOrFolderDialog dialog(window_, QStringLiteral("ベゼルを追加"), QStringLiteral("追加"));
     dialog.setNameFilter(QStringLiteral("PNG 画像とフォルダ (*.png)"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("追加"));
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
         auto *label = new QLabel(message, &dialog);
         label->setWordWrap(true);

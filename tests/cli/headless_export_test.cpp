@@ -519,6 +519,10 @@ TEST_F(HeadlessExportTest, ReportsEachFailureOnOneLine) {
           QStringLiteral("missing/o.png")},
          QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") +
              inCwd(QStringLiteral("missing/o.png"))},
+        {{e, shot, m, QStringLiteral("iPhone 16"), QStringLiteral("--output"),
+          QStringLiteral("junk.png/o.png")},
+         QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") +
+             inCwd(QStringLiteral("junk.png/o.png"))},
     };
     for (const auto &c : cases)
         expectFailure(c.options, c.message);

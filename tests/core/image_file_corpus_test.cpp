@@ -24,6 +24,7 @@ const Entry corpus[] = {
     {"png-image-data-checksum-wrong.png", "one bit of an IDAT CRC flipped"},
     {"png-cut-in-image-data.png", "a PNG cut in the middle of its image data"},
     {"png-stated-size-overflows-64-bits.png", "2^31 - 1 square, whose byte count at 4 a pixel overflows"},
+    {"mng-without-stated-size-decodes-524288-by-252.mng", "96 bytes found by fuzzing, decoded to 528 MB"},
     {"jpeg-384-scans-of-single-bit-planes.jpg", "8 x 8 grey, valid, every coefficient sent one bit a scan"},
     {"jpeg-one-scan-repeated-1000-times.jpg", "8 x 8 grey whose last scan is repeated 1000 times"},
     {"jpeg-cut-in-half.jpg", "64 x 64 baseline cut in the middle of its scan"},

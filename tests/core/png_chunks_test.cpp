@@ -6,7 +6,6 @@
 
 #include <QtEndian>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 using namespace ImagingFixtures;
 using State = PngChunks::Walk::State;
@@ -15,16 +14,6 @@ namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
 
-QByteArray deflated(const QByteArray &data) {
-    QByteArray out(qsizetype(compressBound(uLong(data.size()))), '\0');
-    uLongf length = uLongf(out.size());
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &length,
-                        reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 9),
-              Z_OK);
-    out.resize(qsizetype(length));
-    return out;
-}
-
 // 20 x 10 RGBA of unfiltered rows, nothing but IHDR, IDAT and IEND.
 QByteArray plainPng() {
     QByteArray header;
@@ -32,8 +21,8 @@ QByteArray plainPng() {
     QByteArray rows;
     for (int y = 0; y < 10; ++y)
         rows += QByteArray(1, '\0') + QByteArray(80, char(y * 20));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", deflated(rows)) +
-           pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", zlibCompressed(rows)) + pngChunk("IEND", {});
 }
 
 State walked(const QByteArray &png) {
@@ -93,7 +82,7 @@ TEST(PngChunks, RefusesAChunkLongerThanWhatTheFileStillHolds) {
 }
 
 TEST(PngChunks, RefusesCompressedTextAndProfilesThatInflatePastTheBound) {
-    const QByteArray bomb = deflated(QByteArray(PngChunks::maxMetadataBytes + 1, 'a'));
+    const QByteArray bomb = zlibCompressed(QByteArray(PngChunks::maxMetadataBytes + 1, 'a'));
     ASSERT_LT(bomb.size(), PngChunks::maxChunkBytes) << "the fixture must pass the length bound";
     struct Case {
         const char *type;
@@ -107,7 +96,7 @@ TEST(PngChunks, RefusesCompressedTextAndProfilesThatInflatePastTheBound) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(walked(withPngChunk(plainPng(), pngChunk(c.type, c.prefix + bomb))), State::refused);
-        const QByteArray modest = deflated(QByteArray(100000, 'a'));
+        const QByteArray modest = zlibCompressed(QByteArray(100000, 'a'));
         EXPECT_EQ(walked(withPngChunk(plainPng(), pngChunk(c.type, c.prefix + modest))), State::complete);
     }
     // Uncompressed international text is not inflated, whatever it looks like.
@@ -125,7 +114,7 @@ TEST(PngChunks, RefusesMetadataThatTogetherExceedsTheBound) {
     png = withPngChunk(png, text, "IEND");
     EXPECT_EQ(walked(png), State::refused) << "16 MiB of text and the frames of all chunks";
     const QByteArray deflatedText =
-        pngChunk("zTXt", QByteArray("k\0\0", 3) + deflated(QByteArray(8 * mebibyte, 'a')));
+        pngChunk("zTXt", QByteArray("k\0\0", 3) + zlibCompressed(QByteArray(8 * mebibyte, 'a')));
     EXPECT_EQ(walked(withPngChunk(withPngChunk(plainPng(), deflatedText), deflatedText)), State::refused)
         << "two texts inflating to 8 MiB each";
 }
@@ -143,6 +132,9 @@ TEST(PngChunks, RefusesAStatedSizeAboveTheDecodeLimitAtTheHeader) {
     PngChunks::Walk walk(ImageFile::maxDecodedBytes);
     EXPECT_EQ(walk.advance(QByteArrayView(huge).first(33), false), State::refused);
     EXPECT_EQ(walked(withPngSize(plainPng(), 16384, 8192)), State::complete) << "just at the limit";
+    // Sides whose product times four is beyond 64 bits (found by fuzzing).
+    EXPECT_EQ(walked(withPngSize(plainPng(), 0x57655849, 0x66000006)), State::refused);
+    EXPECT_EQ(walked(withPngSize(plainPng(), 0x7fffffff, 0x7fffffff)), State::refused);
 }
 
 TEST(PngChunks, RefusesWhatIsNoPngStructure) {
@@ -212,9 +204,10 @@ TEST(PngChunks, CollectsWhatDescribesThePictureAndNotesWhatNeedsMore) {
 }
 
 TEST(PngChunks, GivesTheSameResultWhenTheFileArrivesInPieces) {
-    const QByteArray png = withPngChunk(
-        withPngChunk(plainPng(), pngChunk("iCCP", QByteArray("p\0\0", 3) + deflated(QByteArray(5000, 'x')))),
-        pngChunk("tEXt", "k\0v"));
+    const QByteArray png =
+        withPngChunk(withPngChunk(plainPng(), pngChunk("iCCP", QByteArray("p\0\0", 3) +
+                                                                   zlibCompressed(QByteArray(5000, 'x')))),
+                     pngChunk("tEXt", "k\0v"));
     PngChunks::Walk whole(ImageFile::maxDecodedBytes);
     ASSERT_EQ(whole.advance(png, true), State::complete);
     PngChunks::Walk pieces(ImageFile::maxDecodedBytes);

@@ -15,21 +15,10 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 using namespace ImagingFixtures;
 
 namespace {
-
-QByteArray deflated(const QByteArray &data) {
-    QByteArray out(qsizetype(compressBound(uLong(data.size()))), '\0');
-    uLongf length = uLongf(out.size());
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &length,
-                        reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 6),
-              Z_OK);
-    out.resize(qsizetype(length));
-    return out;
-}
 
 QByteArray bigEndian(quint32 value) {
     QByteArray bytes(4, '\0');
@@ -78,11 +67,12 @@ QByteArray drawnPng(int width, int height, quint8 colorType, const QByteArray &e
     const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(8) +
                               char(colorType) + QByteArray(3, '\0');
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + extra +
-           pngChunk("IDAT", deflated(filtered(raw, qsizetype(width) * bpp, bpp))) + pngChunk("IEND", {});
+           pngChunk("IDAT", zlibCompressed(filtered(raw, qsizetype(width) * bpp, bpp))) +
+           pngChunk("IEND", {});
 }
 
 QByteArray iccChunk(const QByteArray &profile) {
-    return pngChunk("iCCP", QByteArray("profile\0\0", 9) + deflated(profile));
+    return pngChunk("iCCP", QByteArray("profile\0\0", 9) + zlibCompressed(profile));
 }
 
 const QByteArray srgbChunk = pngChunk("sRGB", QByteArray(1, '\0'));
@@ -251,7 +241,7 @@ TEST(PngDecoder, TakesAndRefusesDamagedFilesAsQtsReaderDoes) {
         const QByteArray rows = filtered(QByteArray(16 * 16 * 4, '\x40'), 64, 4);
         QByteArray wrong = rows;
         wrong[65] = 5;
-        badFilter = withStream(deflated(wrong));
+        badFilter = withStream(zlibCompressed(wrong));
     }
     const struct {
         const char *name;
@@ -266,8 +256,8 @@ TEST(PngDecoder, TakesAndRefusesDamagedFilesAsQtsReaderDoes) {
         {"Adler-32 missing", withStream(stream.first(stream.size() - 4)), false},
         {"stream cut short", withStream(stream.first(stream.size() / 2)), false},
         {"stream header wrong", withStream(flipped(stream, 1)), false},
-        {"rows missing", withStream(deflated(QByteArray(16 * 65 - 65, '\0'))), false},
-        {"more rows than the picture", withStream(deflated(QByteArray(16 * 65 + 65, '\0'))), true},
+        {"rows missing", withStream(zlibCompressed(QByteArray(16 * 65 - 65, '\0'))), false},
+        {"more rows than the picture", withStream(zlibCompressed(QByteArray(16 * 65 + 65, '\0'))), true},
         {"bytes after the stream", withStream(stream + "trailing"), true},
         {"filter type 5", badFilter, false},
         {"empty image data chunk after", withPngChunk(png, pngChunk("IDAT", {}), "IEND"), true},

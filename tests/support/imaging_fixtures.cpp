@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace ImagingFixtures {
 
@@ -77,6 +78,16 @@ QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk, const ch
     }
     ADD_FAILURE() << "no " << before << " chunk in the PNG";
     return png;
+}
+
+QByteArray zlibCompressed(const QByteArray &data) {
+    QByteArray out(qsizetype(compressBound(uLong(data.size()))), '\0');
+    uLongf length = uLongf(out.size());
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &length,
+                        reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 9),
+              Z_OK);
+    out.resize(qsizetype(length));
+    return out;
 }
 
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {

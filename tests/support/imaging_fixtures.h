@@ -30,6 +30,8 @@ QByteArray pngChunk(const char *type, const QByteArray &data,
                     std::optional<quint32> declaredLength = std::nullopt);
 // The PNG with chunk inserted just before its first chunk of type before ("IDAT", "IEND", ...).
 QByteArray withPngChunk(const QByteArray &png, const QByteArray &chunk, const char *before = "IDAT");
+// A zlib stream of data, as PNG chunks hold it.
+QByteArray zlibCompressed(const QByteArray &data);
 
 // A JPEG with an EXIF APP1 segment carrying the given orientation tag (1...8).
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation);

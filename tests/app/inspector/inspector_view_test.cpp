@@ -592,21 +592,32 @@ TEST_F(InspectorTest, OpeningThePresetsScrollsThemIntoView) {
     model->setExportSizeID(AppStoreSize::all().first().id());
     view->resize(300, 500);
     PresetSection *presets = part<PresetSection>();
+    QScrollBar *scroll = view->verticalScrollBar();
     const auto inView = [&] {
         const QRect shown(presets->mapTo(view->viewport(), QPoint()), presets->size());
         return view->viewport()->rect().contains(shown);
     };
+    // Checked once the column has settled at its new height: on the way there the group can
+    // pass through the view.
+    const auto toggle = [&] {
+        QTest::mouseClick(presets->disclosure(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !inView(); })) << "the column should be taller than the view";
-    view->verticalScrollBar()->setValue(0);
 
-    QTest::mouseClick(presets->disclosure(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor(inView)) << "the opened presets should be scrolled into view";
+    scroll->setValue(0);
+    toggle();
+    EXPECT_TRUE(inView()) << "the opened presets should be scrolled into view";
     EXPECT_TRUE(shown(presets->saveButton()));
 
-    const int scrolled = view->verticalScrollBar()->value();
-    QTest::mouseClick(presets->disclosure(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_LE(view->verticalScrollBar()->value(), scrolled) << "closing them scrolls nowhere new";
+    const int scrolled = scroll->value();
+    toggle();
+    EXPECT_LE(scroll->value(), scrolled) << "closing them scrolls nowhere new";
+
+    // The closed group in view at the end of the column, which opening it lengthens.
+    scroll->setValue(scroll->maximum());
+    toggle();
+    EXPECT_TRUE(inView()) << "presets opened at the end of the column should come into view";
 }
 
 TEST_F(InspectorTest, PresetMenuAppliesAndDeletes) {

@@ -174,6 +174,9 @@ protected:
     static QRectF inArea(const QRectF &inCanvas) { return inCanvas.translated(-24, -24); }
     void press(QPoint point) { QTest::mousePress(canvas, Qt::LeftButton, {}, at(point)); }
     void move(QPoint point) { QTest::mouseMove(canvas, at(point)); }
+    // A move with no button held, delivered as the window system delivers it: QTest's widget form
+    // warps the real pointer instead, whose motion an X server reports later, if at all.
+    void hover(QPoint point) { QTest::mouseMove(host.windowHandle(), canvas->mapTo(&host, at(point))); }
     void release(QPoint point) { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(point)); }
 
     void drag(QPoint from, const QList<QPoint> &through) {
@@ -398,7 +401,7 @@ TEST_F(PreviewCanvasTest, PointerShowsGrabbingOverThePictureAndDiagonalResizeOnH
     for (const Case &c : {Case{{100, 200}, Qt::OpenHandCursor}, Case{{62, 112}, Qt::SizeFDiagCursor},
                           Case{{137, 287}, Qt::SizeFDiagCursor}, Case{{137, 112}, Qt::SizeBDiagCursor},
                           Case{{62, 287}, Qt::SizeBDiagCursor}}) {
-        move(c.at);
+        hover(c.at);
         EXPECT_EQ(canvas->cursor().shape(), c.shape) << "at " << c.at.x() << ", " << c.at.y();
     }
     press({100, 200});
