@@ -102,7 +102,7 @@ round_of() { # set cpus
     for job in photo flat; do
         local -n ours_command="${job}_ours"
         measure "$set $job warm" "$cpus" "${ours_command[@]}"
-        rm -rf "$XDG_CACHE_HOME"
+        rm -rf "$XDG_CACHE_HOME/shotmount/decoded"
         measure "$set $job cold" "$cpus" "${ours_command[@]}"
         for who in libvips ImageMagick; do
             local -n peer="${job}_$who"
