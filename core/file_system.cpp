@@ -289,7 +289,8 @@ void waitForDisk(const QStringList &paths) {
     // Syncs issued together share the file system's journal commits.
     ThreadBudget::runOnThreads(int(std::min<qsizetype>(paths.size(), ThreadBudget::threads())), [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++) {
-            const int descriptor = ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_CLOEXEC);
+            const int descriptor =
+                ::open(QFile::encodeName(paths[i]).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (descriptor < 0)
                 continue;
             ::fsync(descriptor);
