@@ -75,19 +75,15 @@ struct Scene {
     explicit Scene(const std::optional<QString> &exportSize) {
         const BezelLibrary library(folder.filePath(QStringLiteral("data")));
         library.ensureDirectories();
-        Bezel bezel;
-        bezel.name = QStringLiteral("iPhone 16");
-        bezel.bezelFile = QStringLiteral("phone.png");
-        bezel.imageWidth = phoneSize.width();
-        bezel.imageHeight = phoneSize.height();
-        bezel.aperture = {double(phoneScreen.x()),
-                          double(phoneScreen.y()),
-                          double(phoneScreen.width()),
-                          double(phoneScreen.height()),
-                          screenRadius,
-                          std::nullopt};
-        bezel.model = QStringLiteral("iPhone 16");
-        bezel.orientation = BezelOrientation::portrait;
+        const Aperture screen{double(phoneScreen.x()),
+                              double(phoneScreen.y()),
+                              double(phoneScreen.width()),
+                              double(phoneScreen.height()),
+                              screenRadius,
+                              std::nullopt};
+        const Bezel bezel = Bezel::make(
+            QStringLiteral("iPhone 16"), QStringLiteral("phone.png"), phoneSize, screen,
+            BezelMeta{QStringLiteral("iPhone 16"), std::nullopt, BezelOrientation::portrait, std::nullopt});
         phoneFrame().save(library.imageURL(bezel), "PNG");
         bezel.write(library.jsonURL(bezel));
         if (exportSize)

@@ -103,13 +103,8 @@ inline const QSize canvasSize(1320, 2868);
 
 // The library's record for a bezel image, its screen window found as on import.
 inline Bezel record(const QImage &bezelImage) {
-    Bezel bezel;
-    bezel.name = QStringLiteral("Bench Phone");
-    bezel.bezelFile = QStringLiteral("Bench Phone.png");
-    bezel.imageWidth = bezelImage.width();
-    bezel.imageHeight = bezelImage.height();
-    bezel.aperture = BezelDetector::detect(bezelImage);
-    return bezel;
+    return Bezel::make(QStringLiteral("Bench Phone"), QStringLiteral("Bench Phone.png"), bezelImage.size(),
+                       BezelDetector::detect(bezelImage), BezelMeta{});
 }
 
 // count small portrait bezels of different models registered in the library, as a large library

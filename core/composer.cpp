@@ -268,10 +268,4 @@ Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const
                   : prepare(screenshot, bezel, bezelImage, settings, crop, 1);
 }
 
-QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                        const ComposeSettings &settings, const ScreenCrop &crop,
-                        const std::optional<PixelSize> &canvas) {
-    return painted(prepareForExport(screenshot, bezel, bezelImage, settings, crop, canvas));
-}
-
 } // namespace Composer

@@ -49,12 +49,8 @@ QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezel
 QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                      const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
 
-// The written picture of both the command line and the window: on the canvas when there is one,
-// else at the bezel's own size.
-QImage composeForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                        const ComposeSettings &settings, const ScreenCrop &crop,
-                        const std::optional<PixelSize> &canvas);
-// The same picture unpainted, for painting while it is encoded.
+// The written picture of both the command line and the window, unpainted for painting while it is
+// encoded: on the canvas when there is one, else at the bezel's own size.
 Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                              const ComposeSettings &settings, const ScreenCrop &crop,
                              const std::optional<PixelSize> &canvas);

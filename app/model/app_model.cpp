@@ -198,6 +198,10 @@ std::optional<PixelSize> AppModel::exportCanvas() const {
     return Composer::outputSize(*bezel, 1);
 }
 
+std::optional<PixelSize> AppModel::appStoreCanvas() const {
+    return exportSize() ? exportCanvas() : std::nullopt;
+}
+
 QList<DeviceCategory> AppModel::categories() const {
     return BezelCatalog::categories(modelGroups_);
 }

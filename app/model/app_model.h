@@ -104,6 +104,8 @@ public:
     ComposeSettings settings() const;
     std::optional<AppStoreSize> exportSize() const;
     std::optional<PixelSize> exportCanvas() const;
+    // The App Store canvas the export is centred on; none at the bezel's own size.
+    std::optional<PixelSize> appStoreCanvas() const;
     const QList<BezelModelGroup> &modelGroups() const { return modelGroups_; }
     QList<DeviceCategory> categories() const;
     QList<BezelModelGroup> visibleGroups() const;

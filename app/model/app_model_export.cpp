@@ -23,7 +23,7 @@ QString AppModel::suggestedFileName() const {
     const QString base = screenshotName_.isEmpty() ? QStringLiteral("screenshot") : screenshotName_;
     const std::optional<Bezel> bezel = selectedBezel();
     const QString model = bezel ? BezelNaming::officialName(bezel->modelName()) : QStringLiteral("bezel");
-    return ExportNaming::fileName(base, model, exportSize() ? exportCanvas() : std::nullopt);
+    return ExportNaming::fileName(base, model, appStoreCanvas());
 }
 
 void AppModel::exportPNG() {
@@ -41,7 +41,7 @@ void AppModel::exportPNG() {
         guarded(QStringLiteral("書き出しに失敗: "), [&] {
             // A pipe or device chosen as the file is refused in its own words before any work.
             FileSystem::requireReplaceable(path);
-            const std::optional<PixelSize> canvas = exportSize() ? exportCanvas() : std::nullopt;
+            const std::optional<PixelSize> canvas = appStoreCanvas();
             const Composer::Composition composition =
                 Composer::prepareForExport(*screenshot_, *bezel, *bezelImage_, settings(), crop_, canvas);
             ImageFile::writePNG(composition.surface, composition.paintRows, path);

@@ -98,7 +98,7 @@ std::optional<PreviewGeometry::Placement> PreviewCanvas::placement() const {
     const std::optional<Bezel> bezel = model_.selectedBezel();
     if (!preview || !bezel)
         return std::nullopt;
-    const std::optional<PixelSize> canvas = model_.exportSize() ? model_.exportCanvas() : std::nullopt;
+    const std::optional<PixelSize> canvas = model_.appStoreCanvas();
     const QRectF bounds = area();
     PreviewGeometry::Placement placed =
         PreviewGeometry::displayedImage(bounds.size(), preview->size(), *bezel, canvas);

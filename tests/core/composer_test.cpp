@@ -116,15 +116,19 @@ TEST(Composer, ComposeFittedIsOpaqueAndWhiteWhereNothingIsPainted) {
     expectColor(out, 60 + 60, 110, Qt::black, 0, "empty screen window");
 }
 
-TEST(Composer, ComposeForExportUsesTheCanvasOnlyWhenOneIsGiven) {
+TEST(Composer, ExportUsesTheCanvasOnlyWhenOneIsGiven) {
     const QImage screenshot = stripes(QSize(80, 160));
     const ComposeSettings settings = on(BackgroundStyle::solid(blue));
-    EXPECT_EQ(Composer::composeForExport(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, {}),
+    const auto exported = [&](const std::optional<PixelSize> &canvas) {
+        Composer::Composition composition = Composer::prepareForExport(screenshot, smallBezel, smallDevice,
+                                                                       settings, ScreenCrop::fit, canvas);
+        composition.paintRows(0, composition.surface.height());
+        return composition.surface;
+    };
+    EXPECT_EQ(exported({}),
               Composer::compose(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, 1));
-    EXPECT_EQ(
-        Composer::composeForExport(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit,
-                                   PixelSize{240, 220}),
-        Composer::composeFitted(screenshot, smallBezel, smallDevice, settings, ScreenCrop::fit, {240, 220}));
+    EXPECT_EQ(exported(PixelSize{240, 220}), Composer::composeFitted(screenshot, smallBezel, smallDevice,
+                                                                     settings, ScreenCrop::fit, {240, 220}));
 }
 
 TEST(Composer, SolidBackgroundsCoverTheCanvas) {
