@@ -44,8 +44,7 @@ bool withinLimit(QImageReader &reader) {
 }
 
 // Appends the next block of the device to bytes; false when nothing more came.
-bool readMore(QIODevice &device, QByteArray &bytes) {
-    constexpr qint64 block = qint64(4) * 1024 * 1024;
+bool readMore(QIODevice &device, QByteArray &bytes, qint64 block = qint64(4) * 1024 * 1024) {
     const qint64 wanted =
         device.isSequential() ? block : qBound<qint64>(0, device.size() - device.pos(), block);
     if (wanted == 0)
@@ -95,6 +94,23 @@ std::optional<QByteArray> readChecked(QIODevice &device, Kind kind, PngChunks::L
     }
     JpegMarkers::Walk walk(maxDecodedBytes);
     return readWalked(device, walk);
+}
+
+// The size a header states, once the walk has passed it; nothing when the walk refuses the file or
+// the file ends first. Read in small blocks: the header is near the start.
+template <typename Walk, typename Stated>
+QSize walkedSize(QIODevice &device, Walk &walk, const Stated &stated) {
+    constexpr qint64 block = 64 * 1024;
+    QByteArray bytes;
+    bool atEnd = false;
+    for (;;) {
+        const typename Walk::State state = walk.advance(bytes, atEnd);
+        if (state == Walk::State::refused)
+            return {};
+        if (const QSize size = stated(); size.isValid() || state != Walk::State::reading)
+            return size;
+        atEnd = !readMore(device, bytes, block);
+    }
 }
 
 std::optional<QImage> readWithQt(QIODevice &device, bool upright) {
@@ -172,6 +188,32 @@ QImage load(const QByteArray &data) {
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     return load(buffer);
+}
+
+QSize statedSize(const QString &path) {
+    applyAllocationLimit();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    switch (kindOf(file)) {
+    case Kind::png: {
+        PngChunks::Walk walk(maxDecodedBytes);
+        return walkedSize(file, walk, [&] {
+            const PngChunks::Header &header = walk.layout().header;
+            return header.width > 0 ? QSize(int(header.width), int(header.height)) : QSize();
+        });
+    }
+    case Kind::jpeg: {
+        JpegMarkers::Walk walk(maxDecodedBytes);
+        return walkedSize(file, walk, [&] {
+            const JpegMarkers::Frame &frame = walk.frame();
+            return frame.components > 0 ? QSize(frame.width, frame.height) : QSize();
+        });
+    }
+    case Kind::other:
+        break;
+    }
+    return QImageReader(path).size();
 }
 
 std::optional<QImage> thumbnail(const QString &path, int maxPixel) {
