@@ -2,6 +2,7 @@
 #include "image_file.h"
 
 #include "file_system.h"
+#include "huge_pages.h"
 #include "jpeg_decoder.h"
 #include "jpeg_markers.h"
 #include "png_chunks.h"
@@ -61,8 +62,10 @@ bool readMore(QIODevice &device, QByteArray &bytes, qint64 block = qint64(4) * 1
 template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device, Walk &walk) {
     constexpr qint64 upFront = qint64(64) * 1024 * 1024;
     QByteArray bytes;
-    if (!device.isSequential())
+    if (!device.isSequential()) {
         bytes.reserve(qBound<qint64>(0, device.size(), upFront));
+        HugePages::advise(bytes.data(), bytes.capacity());
+    }
     bool atEnd = false;
     for (;;) {
         const typename Walk::State state = walk.advance(bytes, atEnd);
