@@ -14,7 +14,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -111,7 +110,7 @@ constexpr qint64 maxAnalysisBytes = qint64(1) << 30;
 // The memory decoding and detecting a file takes: its pixels and the detector's mask, from the
 // size its header states.
 qint64 analysisBytes(const QString &path) {
-    const QSize size = QImageReader(path).size();
+    const QSize size = ImageFile::statedSize(path);
     return size.isValid() ? qint64(size.width()) * size.height() * 5 : 0;
 }
 
@@ -173,7 +172,7 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
         return bezel.imageWidth > 0 && bezel.imageHeight > 0 && qint64(size.width()) == bezel.imageWidth &&
                qint64(size.height()) == bezel.imageHeight;
     };
-    if (!FileSystem::isRegularFile(path) || !describes(QImageReader(path).size()))
+    if (!FileSystem::isRegularFile(path) || !describes(ImageFile::statedSize(path)))
         throw ImageFileError(ImageFileError::Case::cannotDecode);
     const QImage image = DecodedImageCache::load(path);
     if (!describes(image.size()))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
 
+#include "huge_pages.h"
 #include "smooth_scaling.h"
 #include "thread_budget.h"
 
@@ -163,6 +164,7 @@ QImage surface(PixelSize size, QImage::Format format) {
     QImage image(int(size.width), int(size.height), format);
     if (image.isNull())
         throw ComposeError(ComposeError::Case::contextCreationFailed);
+    HugePages::advise(image.bits(), image.sizeInBytes());
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return image;
 }

@@ -2,6 +2,7 @@
 #include "image_file.h"
 
 #include "file_system.h"
+#include "huge_pages.h"
 #include "jpeg_decoder.h"
 #include "jpeg_markers.h"
 #include "png_chunks.h"
@@ -44,8 +45,7 @@ bool withinLimit(QImageReader &reader) {
 }
 
 // Appends the next block of the device to bytes; false when nothing more came.
-bool readMore(QIODevice &device, QByteArray &bytes) {
-    constexpr qint64 block = qint64(4) * 1024 * 1024;
+bool readMore(QIODevice &device, QByteArray &bytes, qint64 block = qint64(4) * 1024 * 1024) {
     const qint64 wanted =
         device.isSequential() ? block : qBound<qint64>(0, device.size() - device.pos(), block);
     if (wanted == 0)
@@ -62,8 +62,10 @@ bool readMore(QIODevice &device, QByteArray &bytes) {
 template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device, Walk &walk) {
     constexpr qint64 upFront = qint64(64) * 1024 * 1024;
     QByteArray bytes;
-    if (!device.isSequential())
+    if (!device.isSequential()) {
         bytes.reserve(qBound<qint64>(0, device.size(), upFront));
+        HugePages::advise(bytes.data(), bytes.capacity());
+    }
     bool atEnd = false;
     for (;;) {
         const typename Walk::State state = walk.advance(bytes, atEnd);
@@ -95,6 +97,23 @@ std::optional<QByteArray> readChecked(QIODevice &device, Kind kind, PngChunks::L
     }
     JpegMarkers::Walk walk(maxDecodedBytes);
     return readWalked(device, walk);
+}
+
+// The size a header states, once the walk has passed it; nothing when the walk refuses the file or
+// the file ends first. Read in small blocks: the header is near the start.
+template <typename Walk, typename Stated>
+QSize walkedSize(QIODevice &device, Walk &walk, const Stated &stated) {
+    constexpr qint64 block = 64 * 1024;
+    QByteArray bytes;
+    bool atEnd = false;
+    for (;;) {
+        const typename Walk::State state = walk.advance(bytes, atEnd);
+        if (state == Walk::State::refused)
+            return {};
+        if (const QSize size = stated(); size.isValid() || state != Walk::State::reading)
+            return size;
+        atEnd = !readMore(device, bytes, block);
+    }
 }
 
 std::optional<QImage> readWithQt(QIODevice &device, bool upright) {
@@ -172,6 +191,32 @@ QImage load(const QByteArray &data) {
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     return load(buffer);
+}
+
+QSize statedSize(const QString &path) {
+    applyAllocationLimit();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    switch (kindOf(file)) {
+    case Kind::png: {
+        PngChunks::Walk walk(maxDecodedBytes);
+        return walkedSize(file, walk, [&] {
+            const PngChunks::Header &header = walk.layout().header;
+            return header.width > 0 ? QSize(int(header.width), int(header.height)) : QSize();
+        });
+    }
+    case Kind::jpeg: {
+        JpegMarkers::Walk walk(maxDecodedBytes);
+        return walkedSize(file, walk, [&] {
+            const JpegMarkers::Frame &frame = walk.frame();
+            return frame.components > 0 ? QSize(frame.width, frame.height) : QSize();
+        });
+    }
+    case Kind::other:
+        break;
+    }
+    return QImageReader(path).size();
 }
 
 std::optional<QImage> thumbnail(const QString &path, int maxPixel) {

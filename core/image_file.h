@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -26,6 +27,10 @@ inline constexpr qint64 maxDecodedBytes = qint64(512) * 1024 * 1024;
 // Throws ImageFileError::Case::cannotDecode.
 QImage load(const QString &path);
 QImage load(const QByteArray &data);
+// The size the file's header states, read without decoding a pixel; invalid when it states none
+// or the file cannot be read. PNG and JPEG headers are read here, other formats by Qt's reader
+// (whose first use in a process looks up Qt's format plugins, several milliseconds).
+QSize statedSize(const QString &path);
 // Upright preview whose longer side is at most maxPixel; nothing when the file is unreadable.
 std::optional<QImage> thumbnail(const QString &path, int maxPixel);
 // Writes a PNG atomically, replacing an existing file. Throws ImageFileError::Case::cannotWrite.

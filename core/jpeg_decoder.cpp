@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "jpeg_decoder.h"
 
+#include "huge_pages.h"
+
 #include <QColorSpace>
 #include <QScopeGuard>
 #include <csetjmp>
@@ -115,6 +117,7 @@ std::optional<QImage> decode(QByteArrayView jpeg) {
     QImage image(int(d->info.image_width), int(d->info.image_height), format);
     if (image.isNull())
         return std::nullopt;
+    HugePages::advise(image.bits(), image.sizeInBytes());
     std::unique_ptr<uchar[]> cmykRow;
     if (d->info.out_color_space == JCS_CMYK) {
         cmykRow.reset(new (std::nothrow) uchar[size_t(d->info.image_width) * 4]);

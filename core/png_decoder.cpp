@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "png_decoder.h"
 
+#include "huge_pages.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
@@ -45,8 +47,10 @@ std::optional<QByteArray> imageData(QByteArrayView png, const PngChunks::Layout 
     qint64 offset = layout.imageDataOffset;
     const qint64 firstLength = bigEndian32(png.data() + offset);
     const bool single = firstLength == layout.imageDataBytes;
-    if (!single)
+    if (!single) {
         joined.reserve(layout.imageDataBytes);
+        HugePages::advise(joined.data(), joined.capacity());
+    }
     while (offset + 8 <= png.size() && bigEndian32(png.data() + offset + 4) == chunkType("IDAT")) {
         if (!checksumMatches(png, offset))
             return std::nullopt;
@@ -243,6 +247,7 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
     const std::unique_ptr<uchar[]> rows(new (std::nothrow) uchar[size_t(rowBytes) * 3 + 1]());
     if (!buffer || !rows)
         return std::nullopt;
+    HugePages::advise(buffer.get(), qsizetype(shared.size));
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t consumed = 0;

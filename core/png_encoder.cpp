@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "png_encoder.h"
 
+#include "huge_pages.h"
 #include "thread_budget.h"
 
 #include <QColorSpace>
@@ -352,6 +353,7 @@ QByteArray encode(const QImage &input, const RowPainter &paintRows) {
         deflated += band.deflated.size() + 12;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(deflated + 4096); // the other chunks are small
+    HugePages::advise(png.data(), png.capacity());
     QByteArray header = bigEndian(quint32(image.width())) + bigEndian(quint32(image.height()));
     const char layout[5] = {8, char(alpha ? 6 : 2), 0, 0, 0}; // depth, colour type, methods, no interlace
     header.append(layout, 5);

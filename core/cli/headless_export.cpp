@@ -217,11 +217,9 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
             const LineSink &warn) {
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
     // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
-    // The header is read before that thread starts: its first decode sets the image readers'
-    // process-wide allocation limit. Only a regular file can be read twice; a pipe such as
-    // /dev/stdin is left to the one decode.
+    // Only a regular file can be read twice; a pipe such as /dev/stdin is left to the one decode.
     const QSize stated =
-        QFileInfo(request.screenshot).isFile() ? QImageReader(request.screenshot).size() : QSize();
+        QFileInfo(request.screenshot).isFile() ? ImageFile::statedSize(request.screenshot) : QSize();
     const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
     const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
     std::optional<BezelModelGroup> group;
@@ -240,6 +238,9 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
         decoded(); // an unreadable screenshot is still the first failure reported
         throw;
     }
+    // The first image reader of a process looks up Qt's format plugins (5-8 ms). Done here while the
+    // screenshot decodes, so that its decode does not wait for them when it reads the colour chunks.
+    QImageReader::supportedImageFormats();
     const QImage screenshot = decoded();
     if (screenshot.size() != stated) { // no size in the header, or not the picture's own
         selection = selectBezel(*group, request, screenshot.size());

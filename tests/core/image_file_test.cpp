@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <functional>
@@ -187,6 +188,44 @@ TEST(ImageFile, LoadsEveryPromisedVariantFromFileAndBytes) {
             expectPixel(image, 17, 5, variant.expectedRight, variant.tolerance, "right half");
         }
     }
+}
+
+TEST(ImageFile, StatesTheSizeQtsReaderStatesWithoutDecoding) {
+    for (const Variant &variant : variants) {
+        SCOPED_TRACE(variant.name);
+        QTemporaryDir dir;
+        const QString path = variant.make(dir);
+        EXPECT_EQ(ImageFile::statedSize(path), QSize(20, 10));
+    }
+    QTemporaryDir dir;
+    const QByteArray png = encoded(halves(left, right), "png");
+    const QByteArray jpeg = encoded(halves(left, opaqueRight, QImage::Format_RGB32), "jpeg");
+    // Segments before the frame header that take more than one block of reading.
+    QByteArray comments;
+    for (int i = 0; i < 3; ++i)
+        comments += QByteArray("\xff\xfe\xff\xfe", 4) + QByteArray(65532, 'c');
+    const QString files[] = {
+        writeBytes(dir.filePath(QStringLiteral("commented.jpg")), jpeg.left(2) + comments + jpeg.mid(2)),
+        writeBytes(dir.filePath(QStringLiteral("picture.tiff")), encoded(halves(left, right), "tiff")),
+        writeBytes(dir.filePath(QStringLiteral("picture.bmp")), encoded(halves(left, right), "bmp")),
+        writeBytes(dir.filePath(QStringLiteral("notes.png")), "just some text\n"),
+        writeBytes(dir.filePath(QStringLiteral("empty.png")), QByteArray()),
+        writeBytes(dir.filePath(QStringLiteral("cut-header.png")), png.left(30)),
+        writeBytes(dir.filePath(QStringLiteral("cut-header.jpg")), jpeg.left(100)),
+        dir.filePath(QStringLiteral("missing.png")),
+        dir.path(),
+    };
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(ImageFile::statedSize(path), QImageReader(path).size());
+    }
+    EXPECT_EQ(ImageFile::statedSize(files[0]), QSize(20, 10));
+    // Qt's reader also wants the chunks up to the image data; the header alone states the size.
+    const QString cut = writeBytes(dir.filePath(QStringLiteral("only-the-header.png")), png.left(40));
+    EXPECT_EQ(ImageFile::statedSize(cut), QSize(20, 10));
+    // A header stating more than the decode limit states nothing: no caller may plan with it.
+    const QString huge = writeBytes(dir.filePath(QStringLiteral("huge.png")), withPngSize(png, 16384, 8193));
+    EXPECT_FALSE(ImageFile::statedSize(huge).isValid());
 }
 
 TEST(ImageFile, KeepsTheStoredColourSpace) {

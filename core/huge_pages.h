@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QtGlobal>
+
+// Whole pictures and files are asked to live in 2 MiB pages where the system allows it: a fresh
+// process otherwise takes a page fault for every 4 KiB it first writes, which on a virtual machine
+// costs more than the writing (12 ms for a 12 MB picture against 1 ms in huge pages).
+namespace HugePages {
+
+// Advises the kernel to back the whole 2 MiB pages inside [data, data + size) with huge pages.
+// Pays only before the memory is first written; does nothing where transparent huge pages are off
+// or the range holds none.
+void advise(void *data, qsizetype size);
+
+} // namespace HugePages
