@@ -111,6 +111,39 @@ TEST_F(FileSystemTest, AFailedAtomicWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("record.json")});
 }
 
+// Pieces written while the contents are still being made: the old file stays until the commit,
+// and a write that is dropped or fails leaves nothing of itself.
+TEST_F(FileSystemTest, AFileWrittenPieceByPieceAppearsWholeOnCommitOnly) {
+    const QString path = writeFile(in(QStringLiteral("out.png")), "old");
+    {
+        FileSystem::ReplacingFile file(path);
+        file.append("first ");
+        file.append("second");
+        EXPECT_EQ(readFile(path), QByteArray("old")) << "replaced before the commit";
+        EXPECT_EQ(LibraryFixtures::entries(temp.path()).size(), 2) << "no temporary file";
+        file.commit();
+    }
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    {
+        FileSystem::ReplacingFile dropped(path);
+        dropped.append("never committed");
+    }
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    QString description;
+    {
+        const FileSizeLimit limit(8);
+        FileSystem::ReplacingFile file(path);
+        file.append("1234");
+        description = failure([&] { file.append("56789"); });
+        EXPECT_EQ(failure([&] { file.commit(); }),
+                  QStringLiteral("名前または操作が正しくありません: ") + path)
+            << "a failed file was committed";
+    }
+    EXPECT_EQ(description, QStringLiteral("ファイルが大きすぎます: ") + path);
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("out.png")});
+}
+
 TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     writeFile(in(QStringLiteral("plain.json")), "text");
     ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
