@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -224,18 +227,33 @@ QStringList folderEntries(const QString &folder) {
     return names;
 }
 
+// readdir rather than std::filesystem, which builds a path for every entry: a library of 500
+// bezels is a listing of a thousand names on every export.
 QList<FolderEntry> folderListing(const QString &folder) {
-    std::error_code code;
+    DIR *const directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        throw FileError(errno, folder);
+    const auto closing = qScopeGuard([&] { ::closedir(directory); });
     QList<FolderEntry> entries;
-    for (std::filesystem::directory_iterator entry(nativePath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
-        std::error_code typeCode; // an entry gone since the listing is simply no regular file
-        entries.append({QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())),
-                        entry->is_regular_file(typeCode)});
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(directory);
+        if (!entry) {
+            if (errno != 0)
+                throw FileError(errno, folder);
+            return entries;
+        }
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        // A link is followed; an entry gone since the listing is simply no regular file.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            regular = ::fstatat(::dirfd(directory), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        entries.append({QFile::decodeName(name), regular});
     }
-    if (code)
-        throw FileError(code.value(), folder);
-    return entries;
 }
 
 bool canOpenFolder(const QString &folder) {

@@ -14,6 +14,7 @@
 
 using LibraryFixtures::kindAt;
 using LibraryFixtures::readFile;
+using LibraryFixtures::SpecialFile;
 using LibraryFixtures::specialFiles;
 using LibraryFixtures::writeFile;
 
@@ -163,6 +164,30 @@ TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     }
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("copy"))));
     EXPECT_FALSE(FileSystem::isRegularFile(in(QStringLiteral("missing"))));
+}
+
+// Every entry but "." and "..", hidden ones included; a link counts as what it points to.
+TEST_F(FileSystemTest, AFolderListingNamesEveryEntryAndTellsRegularFiles) {
+    writeFile(in(QStringLiteral("plain.json")), "{}");
+    writeFile(in(QStringLiteral(".hidden")), "x");
+    writeFile(in(QStringLiteral("名前.png")), "x");
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("gone")), in(QStringLiteral("dangling.json"))));
+    for (const SpecialFile &special : specialFiles())
+        special.make(in(QString::fromLatin1(special.kind)));
+    QStringList names, regular;
+    for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(temp.path())) {
+        names.append(entry.name);
+        if (entry.isRegularFile)
+            regular.append(entry.name);
+    }
+    names.sort();
+    regular.sort();
+    EXPECT_EQ(names, QDir(temp.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name));
+    EXPECT_EQ(regular, (QStringList{QStringLiteral(".hidden"), QStringLiteral("link.json"),
+                                    QStringLiteral("plain.json"), QStringLiteral("名前.png")}));
 }
 
 TEST_F(FileSystemTest, ACopyNeverReplacesAFile) {
