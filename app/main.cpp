@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -43,14 +44,43 @@ std::FILE *programErrorStream() {
     return stream;
 }
 
+// Standard output in blocks of whole lines of at most PIPE_BUF bytes: a pipe takes a block that
+// size in one piece, so a line still never mixes with what other processes write to the same pipe
+// (xargs -P), while the 500 lines of a large library's listing take a few writes instead of 500.
+class LineBlocks {
+public:
+    ~LineBlocks() { flush(); }
+    void add(const QString &line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (pending_.size() + bytes.size() > PIPE_BUF)
+            flush();
+        pending_ += bytes;
+    }
+    void flush() {
+        if (pending_.isEmpty())
+            return;
+        std::fwrite(pending_.constData(), 1, size_t(pending_.size()), stdout);
+        std::fflush(stdout);
+        pending_.clear();
+    }
+
+private:
+    QByteArray pending_;
+};
+
 int runCommandLine(int argc, char **argv, const QStringList &arguments) {
     std::FILE *const errors = programErrorStream();
     // A core application only, for the image plugins; no window system is touched.
     const QCoreApplication core(argc, argv);
     const BezelLibrary library;
+    LineBlocks out;
+    // What standard output holds goes first, so the two streams keep the order of their lines.
     return HeadlessExport::runCommandLine(
-        arguments, library, [](const QString &line) { writeLine(stdout, line); },
-        [errors](const QString &line) { writeLine(errors, line); });
+        arguments, library, [&out](const QString &line) { out.add(line); },
+        [&out, errors](const QString &line) {
+            out.flush();
+            writeLine(errors, line);
+        });
 }
 
 // Without a window system Qt aborts with several lines of its own. While the application starts,

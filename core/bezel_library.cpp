@@ -43,9 +43,11 @@ QString lastComponent(const QString &path) {
     return QFileInfo(path).fileName();
 }
 
-// Text after the last dot of a file name; empty when there is none.
+// Text after the last dot of a file name; empty when there is none. What QFileInfo::suffix() says,
+// without the file information a listing would build for each of its names.
 QString extensionOf(const QString &fileName) {
-    return QFileInfo(fileName).suffix();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > fileName.lastIndexOf(u'/') ? fileName.mid(dot + 1) : QString();
 }
 
 QString withoutExtension(const QString &fileName) {

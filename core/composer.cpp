@@ -161,10 +161,9 @@ void paintRows(const Plan &plan, uchar *bits, qsizetype bytesPerLine, int first,
 QImage surface(PixelSize size, QImage::Format format) {
     if (size.width < 1 || size.height < 1 || size.width > INT_MAX || size.height > INT_MAX)
         throw ComposeError(ComposeError::Case::contextCreationFailed);
-    QImage image(int(size.width), int(size.height), format);
+    QImage image = HugePages::image(QSize(int(size.width), int(size.height)), format);
     if (image.isNull())
         throw ComposeError(ComposeError::Case::contextCreationFailed);
-    HugePages::advise(image.bits(), image.sizeInBytes());
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return image;
 }

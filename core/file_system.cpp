@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -138,52 +141,73 @@ void requireReplaceable(const QString &path) {
     replaceableStatus(path);
 }
 
-namespace {
-
 // What QSaveFile does, with every step checked: QSaveFile::commit() reports success even when
 // its last buffered write fails (a full disk, a file size limit) and leaves a truncated file.
-void writeReplacing(const QString &path, const QByteArray &bytes, bool waitForDisk) {
-    QByteArray target = QFile::encodeName(path);
+ReplacingFile::ReplacingFile(const QString &path, bool waitForDisk)
+    : path_(path), target_(QFile::encodeName(path)), waitForDisk_(waitForDisk) {
     const std::optional<struct stat> existing = replaceableStatus(path);
     if (existing) {
         // A file made read-only by its owner stays as it is.
-        if (::access(target.constData(), W_OK) != 0)
+        if (::access(target_.constData(), W_OK) != 0)
             throw FileError(errno, path);
-        if (char *resolved = ::realpath(target.constData(), nullptr)) {
-            target = resolved;
+        if (char *resolved = ::realpath(target_.constData(), nullptr)) {
+            target_ = resolved;
             std::free(resolved);
         }
     }
-    QByteArray temporary;
-    int descriptor = -1;
-    for (int attempt = 0; descriptor < 0; ++attempt) {
-        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && (errno != EEXIST || attempt == 100))
+    for (int attempt = 0; descriptor_ < 0; ++attempt) {
+        temporary_ = target_ + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        descriptor_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
             throw FileError(errno, path);
     }
-    Descriptor file(descriptor);
-    const auto fail = [&](int errorNumber) {
-        ::unlink(temporary.constData());
-        throw FileError(errorNumber, path);
-    };
-    if (existing && ::fchmod(file.get(), existing->st_mode & 07777) != 0)
-        fail(errno);
-    if (!writeAll(file.get(), bytes.constData(), bytes.size()) || (waitForDisk && ::fsync(file.get()) != 0) ||
-        !file.close())
-        fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
+    if (existing && ::fchmod(descriptor_, existing->st_mode & 07777) != 0)
         fail(errno);
 }
 
-} // namespace
+ReplacingFile::~ReplacingFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+}
+
+void ReplacingFile::fail(int errorNumber) {
+    if (descriptor_ >= 0)
+        ::close(std::exchange(descriptor_, -1));
+    ::unlink(std::exchange(temporary_, QByteArray()).constData());
+    throw FileError(errorNumber, path_);
+}
+
+void ReplacingFile::append(QByteArrayView bytes) {
+    if (descriptor_ < 0)
+        throw FileError(EINVAL, path_);
+    if (!writeAll(descriptor_, bytes.data(), bytes.size()))
+        fail(errno);
+}
+
+void ReplacingFile::commit() {
+    if (descriptor_ < 0)
+        throw FileError(EINVAL, path_);
+    if (waitForDisk_ && ::fsync(descriptor_) != 0)
+        fail(errno);
+    if (::close(std::exchange(descriptor_, -1)) != 0)
+        fail(errno);
+    if (::rename(temporary_.constData(), target_.constData()) != 0)
+        fail(errno);
+    temporary_.clear();
+}
 
 void writeAtomically(const QString &path, const QByteArray &bytes) {
-    writeReplacing(path, bytes, true);
+    ReplacingFile file(path);
+    file.append(bytes);
+    file.commit();
 }
 
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes) {
-    writeReplacing(path, bytes, false);
+    ReplacingFile file(path, false);
+    file.append(bytes);
+    file.commit();
 }
 
 // std::filesystem rather than QDir::mkpath, which does not say why it failed.
@@ -203,18 +227,33 @@ QStringList folderEntries(const QString &folder) {
     return names;
 }
 
+// readdir rather than std::filesystem, which builds a path for every entry: a library of 500
+// bezels is a listing of a thousand names on every export.
 QList<FolderEntry> folderListing(const QString &folder) {
-    std::error_code code;
+    DIR *const directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        throw FileError(errno, folder);
+    const auto closing = qScopeGuard([&] { ::closedir(directory); });
     QList<FolderEntry> entries;
-    for (std::filesystem::directory_iterator entry(nativePath(folder), code);
-         !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
-        std::error_code typeCode; // an entry gone since the listing is simply no regular file
-        entries.append({QFile::decodeName(QByteArray::fromStdString(entry->path().filename().native())),
-                        entry->is_regular_file(typeCode)});
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(directory);
+        if (!entry) {
+            if (errno != 0)
+                throw FileError(errno, folder);
+            return entries;
+        }
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        // A link is followed; an entry gone since the listing is simply no regular file.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            regular = ::fstatat(::dirfd(directory), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        entries.append({QFile::decodeName(name), regular});
     }
-    if (code)
-        throw FileError(code.value(), folder);
-    return entries;
 }
 
 bool canOpenFolder(const QString &folder) {

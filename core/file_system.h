@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,32 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 // The same without waiting for the disk, for files whose loss costs only time (a cache): after a
 // crash the file may be missing or shorter than written, never another file's contents.
 void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
+
+// The same written piece by piece, for contents made while they are written: the temporary file
+// is made at once, each piece is written as it comes, and commit() waits for the disk and puts
+// the file in place. Without a commit the temporary file is removed and the path keeps what it had.
+class ReplacingFile {
+public:
+    // Throws FileError for what writeAtomically refuses before it writes. waitForDisk false is the
+    // unsynced form.
+    explicit ReplacingFile(const QString &path, bool waitForDisk = true);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Both throw FileError; after a failure the file can only be dropped.
+    void append(QByteArrayView bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int errorNumber);
+
+    QString path_;
+    QByteArray target_;
+    QByteArray temporary_;
+    int descriptor_ = -1;
+    bool waitForDisk_;
+};
 
 // What tells a file from its earlier states: a change to its contents moves its change time even
 // when the modification time is set back, and a replaced file has a new inode.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QtGlobal>
 
 // Whole pictures and files are asked to live in 2 MiB pages where the system allows it: a fresh
@@ -12,5 +14,14 @@ namespace HugePages {
 // Pays only before the memory is first written; does nothing where transparent huge pages are off
 // or the range holds none.
 void advise(void *data, qsizetype size);
+
+// Memory for a whole picture or file: from 1 MiB on aligned to huge pages, rounded up to whole ones
+// and advised as above, so that every page of it can be a huge one. Freed with std::free; null
+// when memory runs out.
+void *allocate(qsizetype size);
+
+// An image of that size and format whose pixels are allocated so; null when memory runs out. What
+// QImage(size, format) gives, pixels uninitialised as there.
+QImage image(QSize size, QImage::Format format);
 
 } // namespace HugePages

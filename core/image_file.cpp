@@ -240,12 +240,27 @@ void writePNG(const QImage &image, const QString &path) {
 
 void writePNG(const QImage &surface, const std::function<void(int first, int last)> &paintRows,
               const QString &path) {
-    const QByteArray png = PngEncoder::encode(surface, paintRows);
-    if (png.isEmpty())
-        throw ImageFileError(ImageFileError::Case::cannotWrite);
-    // The file appears under its name only once it is complete.
+    // Written while it is encoded; the file appears under its name only once it is complete. A
+    // failure to write still lets the picture be painted to the end, so that a failure to paint
+    // it is the one reported, as when the file was written after encoding.
+    std::optional<FileSystem::ReplacingFile> file;
     try {
-        FileSystem::writeAtomically(path, png);
+        file.emplace(path);
+    } catch (const FileError &) {
+    }
+    bool writing = bool(file);
+    const bool encoded = PngEncoder::encode(surface, paintRows, [&](QByteArrayView bytes) {
+        try {
+            if (writing)
+                file->append(bytes);
+        } catch (const FileError &) {
+            writing = false;
+        }
+    });
+    try {
+        if (!encoded || !writing)
+            throw ImageFileError(ImageFileError::Case::cannotWrite);
+        file->commit();
     } catch (const FileError &) {
         throw ImageFileError(ImageFileError::Case::cannotWrite);
     }

@@ -114,10 +114,9 @@ std::optional<QImage> decode(QByteArrayView jpeg) {
     default:
         return std::nullopt;
     }
-    QImage image(int(d->info.image_width), int(d->info.image_height), format);
+    QImage image = HugePages::image(QSize(int(d->info.image_width), int(d->info.image_height)), format);
     if (image.isNull())
         return std::nullopt;
-    HugePages::advise(image.bits(), image.sizeInBytes());
     std::unique_ptr<uchar[]> cmykRow;
     if (d->info.out_color_space == JCS_CMYK) {
         cmykRow.reset(new (std::nothrow) uchar[size_t(d->info.image_width) * 4]);

@@ -40,26 +40,34 @@ bool checksumMatches(QByteArrayView png, qint64 offset) {
            bigEndian32(png.data() + offset + 8 + length);
 }
 
-// The payload of the run of IDAT chunks, joined when it spans several; nothing when a checksum
-// fails.
-std::optional<QByteArray> imageData(QByteArrayView png, const PngChunks::Layout &layout) {
-    QByteArray joined;
+using Buffer = std::unique_ptr<uchar, void (*)(void *)>;
+
+// The payload of the run of IDAT chunks, joined into joined when it spans several; nothing when a
+// checksum fails or memory runs out.
+std::optional<QByteArrayView> imageData(QByteArrayView png, const PngChunks::Layout &layout, Buffer &joined) {
     qint64 offset = layout.imageDataOffset;
     const qint64 firstLength = bigEndian32(png.data() + offset);
     const bool single = firstLength == layout.imageDataBytes;
     if (!single) {
-        joined.reserve(layout.imageDataBytes);
-        HugePages::advise(joined.data(), joined.capacity());
+        joined.reset(static_cast<uchar *>(HugePages::allocate(layout.imageDataBytes)));
+        if (!joined)
+            return std::nullopt;
     }
+    qint64 filled = 0;
     while (offset + 8 <= png.size() && bigEndian32(png.data() + offset + 4) == chunkType("IDAT")) {
         if (!checksumMatches(png, offset))
             return std::nullopt;
         const qint64 length = bigEndian32(png.data() + offset);
+        if (filled + length > layout.imageDataBytes)
+            return std::nullopt; // not the run the walk measured
         if (!single)
-            joined.append(png.data() + offset + 8, length);
+            std::memcpy(joined.get() + filled, png.data() + offset + 8, size_t(length));
+        filled += length;
         offset += 12 + length;
     }
-    return single ? QByteArray::fromRawData(png.data() + layout.imageDataOffset + 8, firstLength) : joined;
+    if (single)
+        return png.sliced(layout.imageDataOffset + 8, firstLength);
+    return QByteArrayView(joined.get(), filled);
 }
 
 // Of a (left), b (above) and c (upper left), the one nearest to a + b - c, ties going to a, then b.
@@ -233,7 +241,8 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
     // Qt's reader takes an end chunk whose checksum is cut off, but not a wrong one.
     if (png.size() >= layout.endOffset + 12 && !checksumMatches(png, layout.endOffset))
         return std::nullopt;
-    const std::optional<QByteArray> stream = imageData(png, layout);
+    Buffer joined(nullptr, std::free);
+    const std::optional<QByteArrayView> stream = imageData(png, layout, joined);
     if (!stream)
         return std::nullopt;
 
@@ -241,20 +250,18 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
     const int bpp = PngChunks::samplesPerPixel(header.colorType);
     const qsizetype rowBytes = qsizetype(header.width) * bpp;
     const SharedLayout shared = sharedLayout(header);
-    std::unique_ptr<uchar, void (*)(void *)> buffer(static_cast<uchar *>(std::malloc(shared.size)),
-                                                    std::free);
+    Buffer buffer(static_cast<uchar *>(HugePages::allocate(qsizetype(shared.size))), std::free);
     // One byte beyond the last row for the four-byte reads of store().
     const std::unique_ptr<uchar[]> rows(new (std::nothrow) uchar[size_t(rowBytes) * 3 + 1]());
     if (!buffer || !rows)
         return std::nullopt;
-    HugePages::advise(buffer.get(), qsizetype(shared.size));
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t consumed = 0;
     const size_t filteredBytes = size_t(shared.filteredLine) * header.height;
     // The stream must fill the rows exactly; any other outcome is Qt's reader's to judge.
     if (!decompressor ||
-        libdeflate_zlib_decompress_ex(decompressor.get(), stream->constData(), size_t(stream->size()),
+        libdeflate_zlib_decompress_ex(decompressor.get(), stream->data(), size_t(stream->size()),
                                       buffer.get() + shared.offset, filteredBytes, &consumed,
                                       nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 #include <zlib.h>
@@ -130,6 +131,7 @@ struct Band {
     uLong adler = 0;
     qsizetype length = 0;
     bool ok = false;
+    bool done = false; // compressed or failed; guarded by the writer's lock
     // Whether the band's rows are painted yet; set once, by the thread that paints them.
     std::atomic<int> paint{pending};
     std::exception_ptr failure;
@@ -246,61 +248,30 @@ bool rowsAbovePainted(std::vector<Band> &bands, size_t i, qsizetype stride) {
     return true;
 }
 
-void compressBands(const RowReader &reader, std::vector<Band> &bands, const RowPainter &paintRows) {
-    std::atomic<size_t> next{0};
-    const qsizetype stride = reader.rowBytes() + 1;
-    const int threads = int(std::min<size_t>(bands.size(), size_t(ThreadBudget::threads())));
-    ThreadBudget::runOnThreads(threads, [&] {
-        BandCompressor compressor(reader);
-        for (size_t i = next++; i < bands.size(); i = next++) {
-            paintBand(bands[i], paintRows);
-            if (bands[i].paint == Band::painted && rowsAbovePainted(bands, i, stride))
-                compressor.compress(bands[i], i + 1 == bands.size());
-        }
-    });
-}
-
-void appendChunk(QByteArray &out, const char *type, std::initializer_list<QByteArrayView> parts) {
+void writeChunk(const ByteSink &write, const char *type, std::initializer_list<QByteArrayView> parts) {
     qsizetype length = 0;
     for (const QByteArrayView part : parts)
         length += part.size();
     uchar header[8];
     qToBigEndian(quint32(length), header);
     std::memcpy(header + 4, type, 4);
-    out.append(reinterpret_cast<const char *>(header), 8);
+    write(QByteArrayView(header, 8));
     uLong crc = crc32(0, header + 4, 4);
     for (const QByteArrayView part : parts) {
         if (part.isEmpty())
             continue; // zlib takes a null buffer as a request for the initial value
-        out.append(part);
+        write(part);
         crc = crc32(crc, reinterpret_cast<const Bytef *>(part.data()), uInt(part.size()));
     }
     uchar trailer[4];
     qToBigEndian(quint32(crc), trailer);
-    out.append(reinterpret_cast<const char *>(trailer), 4);
+    write(QByteArrayView(trailer, 4));
 }
 
 QByteArray bigEndian(quint32 value) {
     QByteArray bytes(4, Qt::Uninitialized);
     qToBigEndian(value, bytes.data());
     return bytes;
-}
-
-// sRGB (or no colour space: the program draws in sRGB) is named; any other space is embedded.
-void appendColourSpace(QByteArray &out, const QColorSpace &space) {
-    if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
-        appendChunk(out, "sRGB", {QByteArrayView("\0", 1)}); // perceptual intent
-        return;
-    }
-    const QByteArray profile = space.iccProfile();
-    uLongf size = compressBound(uLong(profile.size()));
-    QByteArray compressed(qsizetype(size), Qt::Uninitialized);
-    if (profile.isEmpty() || compress2(reinterpret_cast<Bytef *>(compressed.data()), &size,
-                                       reinterpret_cast<const Bytef *>(profile.constData()),
-                                       uLong(profile.size()), Z_BEST_COMPRESSION) != Z_OK)
-        return; // untagged rather than mislabelled
-    compressed.resize(qsizetype(size));
-    appendChunk(out, "iCCP", {QByteArrayView("ICC profile\0\0", 13), compressed});
 }
 
 QByteArray zlibHeader() {
@@ -312,6 +283,70 @@ QByteArray zlibHeader() {
     return QByteArray(header, 2);
 }
 
+// Writes the bands' image data chunks in order, each as soon as it and every band above it are
+// done; from the first band that failed on, nothing more is written.
+class BandWriter {
+public:
+    BandWriter(std::vector<Band> &bands, const ByteSink &write) : bands_(bands), write_(write) {}
+
+    void done(size_t i) {
+        const std::lock_guard lock(mutex_);
+        bands_[i].done = true;
+        while (next_ < bands_.size() && bands_[next_].done && bands_[next_].ok)
+            writeBand(next_++);
+    }
+    bool complete() const { return next_ == bands_.size(); }
+
+private:
+    void writeBand(size_t i) {
+        Band &band = bands_[i];
+        adler_ = i == 0 ? band.adler : adler32_combine(adler_, band.adler, z_off_t(band.length));
+        const QByteArray prefix = i == 0 ? zlibHeader() : QByteArray();
+        const QByteArray suffix = i + 1 == bands_.size() ? bigEndian(quint32(adler_)) : QByteArray();
+        writeChunk(write_, "IDAT", {prefix, band.deflated, suffix});
+        band.deflated = QByteArray(); // written: its memory is free for the bands still to come
+    }
+
+    std::vector<Band> &bands_;
+    const ByteSink &write_;
+    std::mutex mutex_;
+    size_t next_ = 0;
+    uLong adler_ = 1;
+};
+
+void compressBands(const RowReader &reader, std::vector<Band> &bands, const RowPainter &paintRows,
+                   BandWriter &writer) {
+    std::atomic<size_t> next{0};
+    const qsizetype stride = reader.rowBytes() + 1;
+    const int threads = int(std::min<size_t>(bands.size(), size_t(ThreadBudget::threads())));
+    ThreadBudget::runOnThreads(threads, [&] {
+        BandCompressor compressor(reader);
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            paintBand(bands[i], paintRows);
+            if (bands[i].paint == Band::painted && rowsAbovePainted(bands, i, stride))
+                compressor.compress(bands[i], i + 1 == bands.size());
+            writer.done(i);
+        }
+    });
+}
+
+// sRGB (or no colour space: the program draws in sRGB) is named; any other space is embedded.
+void writeColourSpace(const ByteSink &write, const QColorSpace &space) {
+    if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) {
+        writeChunk(write, "sRGB", {QByteArrayView("\0", 1)}); // perceptual intent
+        return;
+    }
+    const QByteArray profile = space.iccProfile();
+    uLongf size = compressBound(uLong(profile.size()));
+    QByteArray compressed(qsizetype(size), Qt::Uninitialized);
+    if (profile.isEmpty() || compress2(reinterpret_cast<Bytef *>(compressed.data()), &size,
+                                       reinterpret_cast<const Bytef *>(profile.constData()),
+                                       uLong(profile.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return; // untagged rather than mislabelled
+    compressed.resize(qsizetype(size));
+    writeChunk(write, "iCCP", {QByteArrayView("ICC profile\0\0", 13), compressed});
+}
+
 } // namespace
 
 QByteArray encode(const QImage &input) {
@@ -319,8 +354,19 @@ QByteArray encode(const QImage &input) {
 }
 
 QByteArray encode(const QImage &input, const RowPainter &paintRows) {
-    if (input.isNull())
+    QByteArray png;
+    // A picture's worth of filtered rows reserved up front is more than most files need, and what
+    // is not written is never touched.
+    png.reserve(qsizetype(input.width()) * input.height() * (input.hasAlphaChannel() ? 4 : 3) / 2 + 4096);
+    HugePages::advise(png.data(), png.capacity());
+    if (!encode(input, paintRows, [&](QByteArrayView bytes) { png.append(bytes); }))
         return {};
+    return png;
+}
+
+bool encode(const QImage &input, const RowPainter &paintRows, const ByteSink &write) {
+    if (input.isNull())
+        return false;
     const bool alpha = input.hasAlphaChannel();
     const bool direct = input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32 ||
                         input.format() == QImage::Format_ARGB32_Premultiplied;
@@ -329,7 +375,7 @@ QByteArray encode(const QImage &input, const RowPainter &paintRows) {
     const QImage image =
         direct ? input : input.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        return {};
+        return false;
     const RowReader reader(image);
     const qsizetype stride = reader.rowBytes() + 1;
     // Many bands even out uneven content over the threads; each is large enough that the cost of
@@ -342,35 +388,23 @@ QByteArray encode(const QImage &input, const RowPainter &paintRows) {
         bands[i].firstRow = int(i) * rowsPerBand;
         bands[i].lastRow = std::min(image.height(), bands[i].firstRow + rowsPerBand);
     }
-    compressBands(
-        reader, bands, direct ? paintRows : [](int, int) {});
-    for (const Band &band : bands)
-        if (band.failure)
-            std::rethrow_exception(band.failure); // the topmost band's failure, as painting in one go gives
 
-    qsizetype deflated = 0;
-    for (const Band &band : bands)
-        deflated += band.deflated.size() + 12;
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(deflated + 4096); // the other chunks are small
-    HugePages::advise(png.data(), png.capacity());
+    write(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
     QByteArray header = bigEndian(quint32(image.width())) + bigEndian(quint32(image.height()));
     const char layout[5] = {8, char(alpha ? 6 : 2), 0, 0, 0}; // depth, colour type, methods, no interlace
     header.append(layout, 5);
-    appendChunk(png, "IHDR", {header});
-    appendColourSpace(png, input.colorSpace());
-    uLong adler = 1;
-    for (size_t i = 0; i < bands.size(); ++i) {
-        const Band &band = bands[i];
-        if (!band.ok)
-            return {};
-        adler = i == 0 ? band.adler : adler32_combine(adler, band.adler, z_off_t(band.length));
-        const QByteArray prefix = i == 0 ? zlibHeader() : QByteArray();
-        const QByteArray suffix = i + 1 == bands.size() ? bigEndian(quint32(adler)) : QByteArray();
-        appendChunk(png, "IDAT", {prefix, band.deflated, suffix});
-    }
-    appendChunk(png, "IEND", {});
-    return png;
+    writeChunk(write, "IHDR", {header});
+    writeColourSpace(write, input.colorSpace());
+    BandWriter writer(bands, write);
+    compressBands(
+        reader, bands, direct ? paintRows : [](int, int) {}, writer);
+    for (const Band &band : bands)
+        if (band.failure)
+            std::rethrow_exception(band.failure); // the topmost band's failure, as painting in one go gives
+    if (!writer.complete())
+        return false;
+    writeChunk(write, "IEND", {});
+    return true;
 }
 
 } // namespace PngEncoder

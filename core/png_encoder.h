@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <functional>
 
@@ -23,5 +24,14 @@ using RowPainter = std::function<void(int first, int last)>;
 // and no thread waits for the whole picture. An exception thrown by paintRows is rethrown here
 // once every thread has stopped, the topmost band's first.
 QByteArray encode(const QImage &surface, const RowPainter &paintRows);
+
+// Receives the file's bytes in order, one call at a time but on any of the encoder's threads;
+// must not throw.
+using ByteSink = std::function<void(QByteArrayView bytes)>;
+
+// The same file handed to write as it is made: each band's data as soon as it and the bands above
+// it are encoded, so that writing overlaps encoding. False when encoding fails (nothing more is
+// written from the failing band on); what paintRows throws is rethrown as above.
+bool encode(const QImage &surface, const RowPainter &paintRows, const ByteSink &write);
 
 } // namespace PngEncoder

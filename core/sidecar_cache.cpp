@@ -5,12 +5,17 @@
 #include "file_system.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QFile>
 #include <QHash>
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
 #include <fcntl.h>
+#include <future>
+#include <system_error>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace SidecarCache {
@@ -18,7 +23,8 @@ namespace SidecarCache {
 namespace {
 
 constexpr quint32 magic = 0x53485343; // "SHSC"
-constexpr quint32 version = 1;
+constexpr quint32 version = 2;
+constexpr qsizetype headerBytes = 12; // magic, version, checksum of the rest
 
 using Identity = FileSystem::FileIdentity;
 
@@ -27,60 +33,147 @@ struct Kept {
     Bezel bezel;
 };
 
-QDataStream &operator<<(QDataStream &out, const std::optional<QString> &text) {
-    out << bool(text);
-    if (text)
-        out << *text;
-    return out;
-}
+// The file is a flat run of little-endian numbers and UTF-16 texts (a length, then the units),
+// read back in place: a listing reads hundreds of records from it, which a general serialiser
+// made the costliest step of listing an unchanged library.
+class Writer {
+public:
+    QByteArray bytes;
 
-QDataStream &operator>>(QDataStream &in, std::optional<QString> &text) {
-    bool present = false;
-    in >> present;
-    text.reset();
-    if (present) {
-        QString value;
-        in >> value;
-        text = value;
+    template <typename T> void number(T value) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(sizeof value));
+        qToLittleEndian(value, bytes.data() + at);
     }
-    return in;
-}
+    void real(double value) { number(std::bit_cast<quint64>(value)); }
+    void text(const QString &value) {
+        number(quint32(value.size()));
+        const qsizetype at = bytes.size();
+        bytes.resize(at + value.size() * 2);
+        qToLittleEndian<char16_t>(value.utf16(), value.size(), bytes.data() + at);
+    }
+    void optionalText(const std::optional<QString> &value) {
+        number(quint8(value ? 1 : 0));
+        if (value)
+            text(*value);
+    }
+};
 
-void write(QDataStream &out, const Kept &kept) {
+// Reads what Writer wrote; once anything is out of bounds or out of range, every later read gives
+// zeros and ok() is false.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    bool atEnd() const { return at_ == bytes_.size(); }
+
+    template <typename T> T number() {
+        if (!take(sizeof(T)))
+            return T{};
+        return qFromLittleEndian<T>(bytes_.data() + at_ - qsizetype(sizeof(T)));
+    }
+    double real() { return std::bit_cast<double>(number<quint64>()); }
+    QString text() {
+        const quint32 units = number<quint32>();
+        if (!take(qsizetype(units) * 2))
+            return {};
+        QString value(qsizetype(units), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(bytes_.data() + at_ - qsizetype(units) * 2, units, value.data());
+        return value;
+    }
+    std::optional<QString> optionalText() {
+        const quint8 present = number<quint8>();
+        if (present > 1)
+            ok_ = false;
+        if (present != 1)
+            return std::nullopt;
+        return text();
+    }
+    void refuse() { ok_ = false; }
+
+private:
+    bool take(qsizetype count) {
+        if (!ok_ || count > bytes_.size() - at_) {
+            ok_ = false;
+            return false;
+        }
+        at_ += count;
+        return true;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+    bool ok_ = true;
+};
+
+void write(Writer &out, const Kept &kept) {
     const Identity &id = kept.identity;
-    out << id.size << id.modifiedSeconds << id.modifiedNanoseconds << id.changedSeconds
-        << id.changedNanoseconds << id.inode << id.device;
+    for (const qint64 value :
+         {id.size, id.modifiedSeconds, id.modifiedNanoseconds, id.changedSeconds, id.changedNanoseconds})
+        out.number(value);
+    out.number(id.inode);
+    out.number(id.device);
     const Bezel &bezel = kept.bezel;
     const Aperture &a = bezel.aperture;
-    out << bezel.name << bezel.bezelFile << bezel.imageWidth << bezel.imageHeight << a.x << a.y << a.width
-        << a.height << a.cornerRadius << bool(a.cornerRadii);
+    out.text(bezel.name);
+    out.text(bezel.bezelFile);
+    out.number(bezel.imageWidth);
+    out.number(bezel.imageHeight);
+    for (const double value : {a.x, a.y, a.width, a.height, a.cornerRadius})
+        out.real(value);
+    out.number(quint8(a.cornerRadii ? 1 : 0));
     if (a.cornerRadii)
-        out << a.cornerRadii->topLeft << a.cornerRadii->topRight << a.cornerRadii->bottomRight
-            << a.cornerRadii->bottomLeft;
-    out << bezel.model << qint8(bezel.orientation ? int(*bezel.orientation) : -1) << bezel.color
-        << bezel.variant;
+        for (const double value : {a.cornerRadii->topLeft, a.cornerRadii->topRight,
+                                   a.cornerRadii->bottomRight, a.cornerRadii->bottomLeft})
+            out.real(value);
+    out.optionalText(bezel.model);
+    out.number(qint8(bezel.orientation ? int(*bezel.orientation) : -1));
+    out.optionalText(bezel.color);
+    out.optionalText(bezel.variant);
 }
 
-void read(QDataStream &in, Kept &kept) {
+Kept read(Reader &in) {
+    Kept kept;
     Identity &id = kept.identity;
-    in >> id.size >> id.modifiedSeconds >> id.modifiedNanoseconds >> id.changedSeconds >>
-        id.changedNanoseconds >> id.inode >> id.device;
+    id.size = in.number<qint64>();
+    id.modifiedSeconds = in.number<qint64>();
+    id.modifiedNanoseconds = in.number<qint64>();
+    id.changedSeconds = in.number<qint64>();
+    id.changedNanoseconds = in.number<qint64>();
+    id.inode = in.number<quint64>();
+    id.device = in.number<quint64>();
     Bezel &bezel = kept.bezel;
     Aperture &a = bezel.aperture;
-    bool radii = false;
-    in >> bezel.name >> bezel.bezelFile >> bezel.imageWidth >> bezel.imageHeight >> a.x >> a.y >> a.width >>
-        a.height >> a.cornerRadius >> radii;
-    if (radii) {
+    bezel.name = in.text();
+    bezel.bezelFile = in.text();
+    bezel.imageWidth = in.number<qint64>();
+    bezel.imageHeight = in.number<qint64>();
+    a.x = in.real();
+    a.y = in.real();
+    a.width = in.real();
+    a.height = in.real();
+    a.cornerRadius = in.real();
+    const quint8 radii = in.number<quint8>();
+    if (radii == 1) {
         CornerRadii corners;
-        in >> corners.topLeft >> corners.topRight >> corners.bottomRight >> corners.bottomLeft;
+        corners.topLeft = in.real();
+        corners.topRight = in.real();
+        corners.bottomRight = in.real();
+        corners.bottomLeft = in.real();
         a.cornerRadii = corners;
+    } else if (radii != 0) {
+        in.refuse();
     }
-    qint8 orientation = -1;
-    in >> bezel.model >> orientation >> bezel.color >> bezel.variant;
+    bezel.model = in.optionalText();
+    const qint8 orientation = in.number<qint8>();
     if (orientation == BezelOrientation::portrait || orientation == BezelOrientation::landscape)
         bezel.orientation = BezelOrientation(BezelOrientation::Value(orientation));
     else if (orientation != -1)
-        in.setStatus(QDataStream::ReadCorruptData);
+        in.refuse();
+    bezel.color = in.optionalText();
+    bezel.variant = in.optionalText();
+    return kept;
 }
 
 QString cachePath(const QString &cacheFolder, const QString &folder) {
@@ -104,48 +197,43 @@ QHash<QString, Kept> load(const QString &path, const QString &folder) {
     } catch (const FileError &) {
         return {};
     }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 fileMagic = 0, fileVersion = 0, sum = 0;
-    in >> fileMagic >> fileVersion >> sum;
-    const qsizetype headerBytes = 12;
-    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion != version ||
+    Reader header(QByteArrayView(bytes).first(std::min(bytes.size(), headerBytes)));
+    const quint32 fileMagic = header.number<quint32>(), fileVersion = header.number<quint32>(),
+                  sum = header.number<quint32>();
+    if (!header.ok() || fileMagic != magic || fileVersion != version ||
         sum != checksum(QByteArrayView(bytes).sliced(headerBytes)))
         return {};
-    QString storedFolder;
-    quint32 count = 0;
-    in >> storedFolder >> count;
-    if (storedFolder != folder)
+    Reader in(QByteArrayView(bytes).sliced(headerBytes));
+    if (in.text() != folder)
         return {};
+    const quint32 count = in.number<quint32>();
     QHash<QString, Kept> kept;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString name;
-        Kept entry;
-        in >> name;
-        read(in, entry);
-        kept.insert(name, entry);
+    kept.reserve(qsizetype(std::min<quint32>(count, 100000)));
+    for (quint32 i = 0; i < count && in.ok(); ++i) {
+        QString name = in.text();
+        kept.insert(std::move(name), read(in));
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (!in.ok() || !in.atEnd())
         return {};
     return kept;
 }
 
 void save(const QString &path, const QString &cacheFolder, const QString &folder,
           const QList<std::pair<QString, Kept>> &entries) {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << folder << quint32(entries.size());
+    Writer payload;
+    payload.text(folder);
+    payload.number(quint32(entries.size()));
     for (const auto &[name, entry] : entries) {
-        out << name;
-        write(out, entry);
+        payload.text(name);
+        write(payload, entry);
     }
-    QByteArray bytes;
-    QDataStream header(&bytes, QIODevice::WriteOnly);
-    header << magic << version << checksum(payload);
+    Writer header;
+    header.number(magic);
+    header.number(version);
+    header.number(checksum(payload.bytes));
     try {
         FileSystem::makeFolder(cacheFolder);
-        FileSystem::writeAtomicallyUnsynced(path, bytes + payload);
+        FileSystem::writeAtomicallyUnsynced(path, header.bytes + payload.bytes);
     } catch (const Error &) {
         // An unwritable cache only means reading every sidecar next time.
     }
@@ -175,7 +263,6 @@ QList<std::optional<Bezel>> records(const QString &folder, const QStringList &si
     bool changed = false;
     const int directory = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : sidecars) {
-        const QString sidecar = folder + u'/' + name;
         const std::optional<Identity> identity =
             directory < 0 ? std::nullopt : FileSystem::identityOf(directory, name);
         const auto found = kept.constFind(name);
@@ -184,7 +271,7 @@ QList<std::optional<Bezel>> records(const QString &folder, const QStringList &si
             keep.append({name, *found});
             continue;
         }
-        const std::optional<Bezel> bezel = read(sidecar);
+        const std::optional<Bezel> bezel = read(folder + u'/' + name);
         result.append(bezel);
         // Read after its identity was taken: should it change meanwhile, the next listing sees a
         // new identity and reads it again.

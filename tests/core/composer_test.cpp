@@ -418,4 +418,9 @@ TEST(Composer, FailedBandWritesNothingAndReportsTheTopmostError) {
     EXPECT_EQ(ImagingFixtures::readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.png")})
         << "no leftovers";
+    // The file is written while the picture is painted; where none can be written, the painting's
+    // failure is still the one reported.
+    expectComposeError(
+        [&] { ImageFile::writePNG(composition.surface, failing, dir.filePath("missing/out.png")); },
+        ComposeError::Case::contextCreationFailed);
 }

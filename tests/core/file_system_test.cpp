@@ -14,6 +14,7 @@
 
 using LibraryFixtures::kindAt;
 using LibraryFixtures::readFile;
+using LibraryFixtures::SpecialFile;
 using LibraryFixtures::specialFiles;
 using LibraryFixtures::writeFile;
 
@@ -111,6 +112,39 @@ TEST_F(FileSystemTest, AFailedAtomicWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("record.json")});
 }
 
+// Pieces written while the contents are still being made: the old file stays until the commit,
+// and a write that is dropped or fails leaves nothing of itself.
+TEST_F(FileSystemTest, AFileWrittenPieceByPieceAppearsWholeOnCommitOnly) {
+    const QString path = writeFile(in(QStringLiteral("out.png")), "old");
+    {
+        FileSystem::ReplacingFile file(path);
+        file.append("first ");
+        file.append("second");
+        EXPECT_EQ(readFile(path), QByteArray("old")) << "replaced before the commit";
+        EXPECT_EQ(LibraryFixtures::entries(temp.path()).size(), 2) << "no temporary file";
+        file.commit();
+    }
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    {
+        FileSystem::ReplacingFile dropped(path);
+        dropped.append("never committed");
+    }
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    QString description;
+    {
+        const FileSizeLimit limit(8);
+        FileSystem::ReplacingFile file(path);
+        file.append("1234");
+        description = failure([&] { file.append("56789"); });
+        EXPECT_EQ(failure([&] { file.commit(); }),
+                  QStringLiteral("名前または操作が正しくありません: ") + path)
+            << "a failed file was committed";
+    }
+    EXPECT_EQ(description, QStringLiteral("ファイルが大きすぎます: ") + path);
+    EXPECT_EQ(readFile(path), QByteArray("first second"));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("out.png")});
+}
+
 TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     writeFile(in(QStringLiteral("plain.json")), "text");
     ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
@@ -130,6 +164,30 @@ TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     }
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("copy"))));
     EXPECT_FALSE(FileSystem::isRegularFile(in(QStringLiteral("missing"))));
+}
+
+// Every entry but "." and "..", hidden ones included; a link counts as what it points to.
+TEST_F(FileSystemTest, AFolderListingNamesEveryEntryAndTellsRegularFiles) {
+    writeFile(in(QStringLiteral("plain.json")), "{}");
+    writeFile(in(QStringLiteral(".hidden")), "x");
+    writeFile(in(QStringLiteral("名前.png")), "x");
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
+    ASSERT_TRUE(QFile::link(in(QStringLiteral("gone")), in(QStringLiteral("dangling.json"))));
+    for (const SpecialFile &special : specialFiles())
+        special.make(in(QString::fromLatin1(special.kind)));
+    QStringList names, regular;
+    for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(temp.path())) {
+        names.append(entry.name);
+        if (entry.isRegularFile)
+            regular.append(entry.name);
+    }
+    names.sort();
+    regular.sort();
+    EXPECT_EQ(names, QDir(temp.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name));
+    EXPECT_EQ(regular, (QStringList{QStringLiteral(".hidden"), QStringLiteral("link.json"),
+                                    QStringLiteral("plain.json"), QStringLiteral("名前.png")}));
 }
 
 TEST_F(FileSystemTest, ACopyNeverReplacesAFile) {

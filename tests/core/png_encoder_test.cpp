@@ -8,7 +8,10 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -120,6 +123,43 @@ TEST(PngEncoder, EveryPixelLayoutIsWrittenAsItsEightBitPixels) {
         EXPECT_EQ(header->colorType, c.colorType) << c.name << ": alpha channel written wrongly";
         expectReadBackEverywhere(c.image, png, c.name);
     }
+}
+
+// The file handed out while it is made is the file made in memory, in the same order, one piece
+// at a time; from a band that cannot be painted on, nothing more is handed out.
+TEST(PngEncoder, StreamedFileIsTheFileMadeInMemory) {
+    const QImage image = photoLike(QSize(1501, 1203), 5);
+    const QByteArray whole = PngEncoder::encode(image);
+    ASSERT_GT(pngChunks(whole).count(QStringLiteral("IDAT")), 4) << "fixture: several bands";
+    QByteArray streamed;
+    std::atomic<int> writing{0};
+    bool overlapped = false;
+    const PngEncoder::ByteSink sink = [&](QByteArrayView bytes) {
+        if (writing++ > 0)
+            overlapped = true;
+        streamed.append(bytes);
+        --writing;
+    };
+    EXPECT_TRUE(PngEncoder::encode(
+        image, [](int, int) {}, sink));
+    EXPECT_FALSE(overlapped) << "two pieces were handed out at once";
+    EXPECT_TRUE(streamed == whole);
+
+    streamed.clear();
+    QImage surface(image.size(), image.format());
+    // Painted through its pixels, as a composition paints: the encoder holds a copy of the image.
+    uchar *const pixels = surface.bits();
+    const auto failing = [&](int first, int last) {
+        if (first <= 900 && 900 < last)
+            throw std::runtime_error("band below row 900");
+        std::memcpy(pixels + qsizetype(first) * surface.bytesPerLine(), image.constScanLine(first),
+                    size_t(qsizetype(last - first) * image.bytesPerLine()));
+    };
+    EXPECT_THROW(PngEncoder::encode(surface, failing, sink), std::runtime_error);
+    EXPECT_TRUE(whole.startsWith(streamed)) << "the bands handed out differ";
+    EXPECT_LT(pngChunks(streamed).count(QStringLiteral("IDAT")),
+              pngChunks(whole).count(QStringLiteral("IDAT")))
+        << "the failing band or one below it was handed out";
 }
 
 TEST(PngEncoder, EncodesRunningAtOnceGiveTheSameFile) {
