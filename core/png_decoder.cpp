@@ -230,6 +230,7 @@ QImage describedBy(const PngChunks::Header &header, const QByteArray &descriptio
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false); // else every format plugin is loaded to be asked first
     return reader.read();
 }
 
@@ -295,6 +296,10 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
         image.setOffset(described.offset());
     }
     return image;
+}
+
+void prepare() {
+    describedBy(PngChunks::Header{1, 1, 8, 6}, {});
 }
 
 } // namespace PngDecoder

@@ -17,4 +17,8 @@ namespace PngDecoder {
 // another kind or does not decode cleanly, and then Qt's reader is the judge of it.
 std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout);
 
+// Does once, ahead, what the first decode of a file with colour chunks waits for: Qt's reader
+// looking up its format plugins. For a thread with nothing else to do while another decodes.
+void prepare();
+
 } // namespace PngDecoder

@@ -11,6 +11,7 @@
 #include "file_system.h"
 #include "image_file.h"
 #include "image_rotation.h"
+#include "png_decoder.h"
 #include "text.h"
 
 #include <QDir>
@@ -238,9 +239,7 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
         decoded(); // an unreadable screenshot is still the first failure reported
         throw;
     }
-    // The first image reader of a process looks up Qt's format plugins (5-8 ms). Done here while the
-    // screenshot decodes, so that its decode does not wait for them when it reads the colour chunks.
-    QImageReader::supportedImageFormats();
+    PngDecoder::prepare();
     const QImage screenshot = decoded();
     if (screenshot.size() != stated) { // no size in the header, or not the picture's own
         selection = selectBezel(*group, request, screenshot.size());
