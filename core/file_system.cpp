@@ -88,6 +88,12 @@ bool writeAll(int descriptor, const char *data, qsizetype size) {
     return true;
 }
 
+// Starts writing a range just written to the disk without waiting for it, so that the sync that
+// follows finds most of the file there already. Only a hint: a failure shows in that sync.
+void startWriteback(int descriptor, qint64 offset, qint64 size) {
+    ::sync_file_range(descriptor, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 // Hands each piece of the file to take(data, size) up to its end; false as soon as a read fails or
 // take() refuses, with errno saying why.
 template <typename Take> bool readPieces(int descriptor, Take take) {
@@ -184,6 +190,9 @@ void ReplacingFile::append(QByteArrayView bytes) {
         throw FileError(EINVAL, path_);
     if (!writeAll(descriptor_, bytes.data(), bytes.size()))
         fail(errno);
+    if (waitForDisk_)
+        startWriteback(descriptor_, written_, bytes.size());
+    written_ += bytes.size();
 }
 
 void ReplacingFile::commit() {
@@ -273,8 +282,11 @@ void copyFile(const QString &source, const QString &destination) {
         throw FileError(errorNumber, path);
     };
     bool writeFailed = false;
+    qint64 written = 0;
     const bool copied = readPieces(from.get(), [&](const char *data, qsizetype size) {
         writeFailed = !writeAll(into.get(), data, size);
+        startWriteback(into.get(), written, size);
+        written += size;
         return !writeFailed;
     });
     if (!copied)

@@ -56,6 +56,7 @@ private:
     QByteArray target_;
     QByteArray temporary_;
     int descriptor_ = -1;
+    qint64 written_ = 0;
     bool waitForDisk_;
 };
 
