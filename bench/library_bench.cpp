@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -58,16 +59,22 @@ struct FrameFolder {
     }
 };
 
+// As many frames as a real collection of device frames holds, so that every thread has its share.
+constexpr qsizetype frameCount = 251;
+
 void BM_ImportFolder(benchmark::State &state) {
-    FrameFolder frames(48);
+    FrameFolder frames(frameCount);
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir target;
-        const BezelLibrary library(target.path());
+        auto target = std::make_unique<QTemporaryDir>();
+        const BezelLibrary library(target->path());
         state.ResumeTiming();
         const BezelLibrary::ImportResult result = library.importFolder(frames.folder);
-        if (result.added.size() != 48)
+        state.PauseTiming(); // removing the library is no part of the import
+        if (result.added.size() != frameCount)
             state.SkipWithError("not every frame was added");
+        target.reset();
+        state.ResumeTiming();
     }
     state.counters["threads"] = ThreadBudget::threads();
 }
