@@ -267,8 +267,8 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             looked.failure = std::current_exception();
         }
     };
-    // Every copy and sidecar is waited for at the end, all at once, rather than one by one.
-    QStringList written;
+    // Copies and sidecars go to the disk in rounds behind the import rather than one by one.
+    FileSystem::DiskWaiter written;
     qint64 done = 0;
     ThreadBudget::inOrder(
         pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
@@ -297,7 +297,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             if (progress)
                 progress(++done, pngs.size());
         });
-    FileSystem::waitForDisk(written);
+    written.finish();
     return result;
 }
 
@@ -404,7 +404,7 @@ Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<
     const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
     FileSystem::copyFile(pngPath, copied);
     if (how.written)
-        how.written->append(copied);
+        how.written->add(copied);
     try {
         return registerCopied(fileName, name, meta, how);
     } catch (...) {
@@ -443,7 +443,7 @@ void BezelLibrary::writeSidecar(const Bezel &bezel, const Registration &how) con
     if (!how.written)
         return bezel.write(jsonURL(bezel));
     FileSystem::writeAtomicallyUnsynced(jsonURL(bezel), bezel.encoded());
-    how.written->append(jsonURL(bezel));
+    how.written->add(jsonURL(bezel));
 }
 
 // Only a copy that keeps its shipped name takes the shipped sidecar as it is; a copy stored under a

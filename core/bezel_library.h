@@ -4,6 +4,7 @@
 #include "bezel.h"
 #include "bezel_naming.h"
 #include "error.h"
+#include "file_system.h"
 
 #include <QImage>
 #include <QList>
@@ -76,11 +77,11 @@ private:
     using AnalysisOf = std::function<Analysis(const QString &copied)>;
     static Analysis analyze(const QString &path);
     // How a registration is carried out. By default it decodes the copy and each sidecar write waits
-    // for the disk; an import hands in what it worked out ahead and lists every file it writes in
-    // written instead, to wait for them all at once at its end.
+    // for the disk; an import hands in what it worked out ahead and hands every file it writes to
+    // written instead, which gets them onto the disk while the import goes on.
     struct Registration {
         AnalysisOf analysisOf = analyze;
-        QStringList *written = nullptr;
+        FileSystem::DiskWaiter *written = nullptr;
     };
 
     // Registers a file already copied into the bezel folder: detects its screen area and writes

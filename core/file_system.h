@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The file operations the program's stores share. Paths cross to the system through
@@ -84,6 +85,25 @@ QString cacheFolder();
 
 // Waits until the files are on disk, several at once; a file gone meanwhile is passed over.
 void waitForDisk(const QStringList &paths);
+
+// Gets files onto the disk while their writer goes on with others: what was added since the last
+// round is synced in one round of waitForDisk on a thread of its own, so that at the end only the
+// last files are still to wait for.
+class DiskWaiter {
+public:
+    DiskWaiter();
+    ~DiskWaiter(); // waits, as finish() does
+    DiskWaiter(const DiskWaiter &) = delete;
+    DiskWaiter &operator=(const DiskWaiter &) = delete;
+
+    void add(const QString &path);
+    // Returns once every file added is on disk (or gone).
+    void finish();
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
+};
 
 // Throws when the path names something that is not a regular file: what writeAtomically refuses
 // first, for callers that would rather know before doing the work of making the contents.
