@@ -104,8 +104,11 @@ void writeRow(const uchar *row, const uchar *previous, qsizetype n, uchar *out) 
     forEachFiltered<bpp, filter>(row, previous, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
 }
 
-// Writes the filter byte and the row under the filter with the smallest cost.
-template <int bpp> void filterRow(const uchar *row, const uchar *previous, qsizetype n, uchar *out) {
+// Writes the filter byte and the row under the filter with the smallest cost. Built twice, the
+// second time for AVX2, which the filters vectorise well on; the processor picks at start-up.
+template <int bpp>
+__attribute__((target_clones("avx2", "default"))) void filterRow(const uchar *row, const uchar *previous,
+                                                                 qsizetype n, uchar *out) {
     const unsigned costs[5] = {rowCost<bpp, none>(row, previous, n), rowCost<bpp, sub>(row, previous, n),
                                rowCost<bpp, up>(row, previous, n), rowCost<bpp, average>(row, previous, n),
                                rowCost<bpp, paeth>(row, previous, n)};
