@@ -6,12 +6,19 @@
 #include <cstdlib>
 #include <limits>
 #include <sys/mman.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace HugePages {
 
 namespace {
 
 constexpr std::uintptr_t hugePage = std::uintptr_t(2) * 1024 * 1024;
+
+std::uintptr_t pageSize() {
+    static const auto size = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    return size;
+}
 
 } // namespace
 
@@ -33,6 +40,32 @@ void *allocate(qsizetype size) {
         return nullptr;
     advise(data, qsizetype(whole));
     return data;
+}
+
+Populating::Populating(void *data, qsizetype size, qsizetype from) {
+    if (size < qsizetype(hugePage))
+        return; // a small buffer is written before a thread would start
+    char *const start = static_cast<char *>(data);
+    const auto populate = [](char *begin, char *end) {
+        const auto first = reinterpret_cast<std::uintptr_t>(begin) & ~(pageSize() - 1);
+        const auto last = reinterpret_cast<std::uintptr_t>(end);
+        // A kernel without it (before 5.14) refuses; the writer then faults as usual.
+        if (first < last)
+            ::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+    };
+    try {
+        thread_ = std::thread([=] {
+            populate(start + from, start + size);
+            populate(start, start + from);
+        });
+    } catch (const std::system_error &) {
+        // No thread to spare: the writer faults the pages in itself.
+    }
+}
+
+Populating::~Populating() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 QImage image(QSize size, QImage::Format format) {

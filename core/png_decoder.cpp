@@ -256,6 +256,8 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
     const std::unique_ptr<uchar[]> rows(new (std::nothrow) uchar[size_t(rowBytes) * 3 + 1]());
     if (!buffer || !rows)
         return std::nullopt;
+    // The image data is inflated at shared.offset first; the rows are written from the start after.
+    const HugePages::Populating populating(buffer.get(), qsizetype(shared.size), shared.offset);
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t consumed = 0;
