@@ -285,15 +285,13 @@ void copyFile(const QString &source, const QString &destination) {
         throw FileError(errorNumber, path);
     };
     bool writeFailed = false;
-    qint64 written = 0;
     const bool copied = readPieces(from.get(), [&](const char *data, qsizetype size) {
         writeFailed = !writeAll(into.get(), data, size);
-        startWriteback(into.get(), written, size);
-        written += size;
         return !writeFailed;
     });
     if (!copied)
         fail(errno, writeFailed ? destination : source);
+    startWriteback(into.get(), 0, 0); // 0 bytes: to the end
     if (!into.close())
         fail(errno, destination);
 }
