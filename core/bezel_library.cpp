@@ -17,9 +17,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -116,23 +114,11 @@ qint64 analysisBytes(const QString &path) {
     return size.isValid() ? qint64(size.width()) * size.height() * 5 : 0;
 }
 
-// Size and modification time to the nanosecond: a file read twice is the same file while they hold.
-using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
-std::optional<Stamp> stampOf(const QString &path) {
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, timeError);
-    if (sizeError || timeError)
-        return std::nullopt;
-    return Stamp{size, time};
-}
-
 // One file of an import as worked out ahead: what its names say and, unless they already make it a
-// duplicate, its size and screen area (or why they cannot be had) and the file's stamp then.
+// duplicate, its size and screen area (or why they cannot be had) and the file's identity then.
 struct LookedAhead {
     BezelMeta meta;
-    std::optional<Stamp> stamp;
+    std::optional<FileSystem::FileIdentity> identity;
     std::optional<std::pair<QSize, Aperture>> measured;
     std::exception_ptr failure;
 };
@@ -259,7 +245,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         if (meta.orientation &&
             containsBezel(before, meta.model, meta.color, meta.variant, *meta.orientation))
             return; // skipped by its name, never read
-        looked.stamp = stampOf(path);
+        looked.identity = FileSystem::identityOf(path);
         try {
             const Analysis analysis = analyze(path);
             looked.measured = {analysis.size, analysis.aperture};
@@ -277,7 +263,8 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             const LookedAhead &looked = ahead[size_t(i)];
             // What was worked out ahead stands for the copy only while the source is unchanged.
             const Registration how{[&](const QString &copied) -> Analysis {
-                                       if (!looked.stamp || stampOf(path) != looked.stamp)
+                                       if (!looked.identity ||
+                                           FileSystem::identityOf(path) != looked.identity)
                                            return analyze(copied);
                                        if (looked.failure)
                                            std::rethrow_exception(looked.failure);
@@ -297,8 +284,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             if (progress)
                 progress(++done, pngs.size());
         });
-    written.finish();
-    return result;
+    return result; // once written has every file on disk
 }
 
 void BezelLibrary::update(const Bezel &bezel) const {

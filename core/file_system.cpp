@@ -12,17 +12,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -351,48 +348,33 @@ void waitForDisk(const QStringList &paths) {
     });
 }
 
-struct DiskWaiter::Shared {
-    std::mutex mutex;
-    std::condition_variable changed;
-    QStringList pending;
-    bool finishing = false;
-    std::thread syncer;
-};
-
-DiskWaiter::DiskWaiter() : shared_(std::make_unique<Shared>()) {
-    shared_->syncer = std::thread([shared = shared_.get()] {
-        std::unique_lock lock(shared->mutex);
-        for (;;) {
-            shared->changed.wait(lock, [&] { return shared->finishing || !shared->pending.isEmpty(); });
-            if (shared->pending.isEmpty())
-                return;
-            const QStringList round = std::exchange(shared->pending, {});
-            lock.unlock();
-            waitForDisk(round);
-            lock.lock();
-        }
-    });
-}
+DiskWaiter::DiskWaiter()
+    : syncer_([this] {
+          std::unique_lock lock(mutex_);
+          for (;;) {
+              changed_.wait(lock, [&] { return finishing_ || !pending_.isEmpty(); });
+              if (pending_.isEmpty())
+                  return;
+              const QStringList round = std::exchange(pending_, {});
+              lock.unlock();
+              waitForDisk(round);
+              lock.lock();
+          }
+      }) {}
 
 DiskWaiter::~DiskWaiter() {
-    finish();
+    {
+        const std::lock_guard lock(mutex_);
+        finishing_ = true;
+    }
+    changed_.notify_one();
+    syncer_.join();
 }
 
 void DiskWaiter::add(const QString &path) {
-    const std::lock_guard lock(shared_->mutex);
-    shared_->pending.append(path);
-    shared_->changed.notify_one();
-}
-
-void DiskWaiter::finish() {
-    if (!shared_->syncer.joinable())
-        return;
-    {
-        const std::lock_guard lock(shared_->mutex);
-        shared_->finishing = true;
-        shared_->changed.notify_one();
-    }
-    shared_->syncer.join();
+    const std::lock_guard lock(mutex_);
+    pending_.append(path);
+    changed_.notify_one();
 }
 
 } // namespace FileSystem

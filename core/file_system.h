@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // The file operations the program's stores share. Paths cross to the system through
 // QFile::encodeName and names come back through QFile::decodeName. Failures throw FileError,
@@ -88,21 +90,22 @@ void waitForDisk(const QStringList &paths);
 
 // Gets files onto the disk while their writer goes on with others: what was added since the last
 // round is synced in one round of waitForDisk on a thread of its own, so that at the end only the
-// last files are still to wait for.
+// last files are still to wait for. Destroying it waits until every file added is on disk (or gone).
 class DiskWaiter {
 public:
     DiskWaiter();
-    ~DiskWaiter(); // waits, as finish() does
+    ~DiskWaiter();
     DiskWaiter(const DiskWaiter &) = delete;
     DiskWaiter &operator=(const DiskWaiter &) = delete;
 
     void add(const QString &path);
-    // Returns once every file added is on disk (or gone).
-    void finish();
 
 private:
-    struct Shared;
-    std::unique_ptr<Shared> shared_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList pending_;
+    bool finishing_ = false;
+    std::thread syncer_;
 };
 
 // Throws when the path names something that is not a regular file: what writeAtomically refuses
