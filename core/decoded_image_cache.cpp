@@ -214,8 +214,9 @@ QString defaultFolder() {
 }
 
 QImage load(const QString &path, const QString &folder, qint64 limit) {
-    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const std::optional<Identity> before = FileSystem::identityOf(QFile::decodeName(absolute));
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const QByteArray absolute = QFile::encodeName(absolutePath);
+    const std::optional<Identity> before = FileSystem::identityOf(absolutePath);
     if (!before)
         return ImageFile::load(path);
     const QString entry = entryPath(folder, absolute, *before);
@@ -223,7 +224,7 @@ QImage load(const QString &path, const QString &folder, qint64 limit) {
         return *image;
     const QImage image = ImageFile::load(path);
     // A file that changed while it was decoded is not kept under either state.
-    if (FileSystem::identityOf(QFile::decodeName(absolute)) == before)
+    if (FileSystem::identityOf(absolutePath) == before)
         store(folder, entry, absolute, *before, image, limit);
     return image;
 }

@@ -67,6 +67,14 @@ protected:
             bezels.append(Bezel::load(path(name)));
         return bezels;
     }
+
+    // Lists once and gives the one file the cache keeps for the folder; empty when it keeps another
+    // number of files.
+    QString keptFile() {
+        listed();
+        const QStringList files = QDir(cache).entryList(QDir::Files);
+        return files.size() == 1 ? QDir(cache).filePath(files.first()) : QString();
+    }
 };
 
 TEST_F(SidecarCacheTest, UnchangedSidecarsAreNotReadAgain) {
@@ -100,10 +108,8 @@ TEST_F(SidecarCacheTest, ChangedAddedAndRemovedSidecarsAreFollowed) {
 }
 
 TEST_F(SidecarCacheTest, DamagedMissingOrForeignCacheFilesAreIgnored) {
-    listed();
-    const QStringList files = QDir(cache).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString cacheFile = QDir(cache).filePath(files.first());
+    const QString cacheFile = keptFile();
+    ASSERT_FALSE(cacheFile.isEmpty()) << "one kept file";
     const QByteArray good = readFile(cacheFile);
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 1);
@@ -158,10 +164,8 @@ TEST_F(SidecarCacheTest, DamagedSidecarsAndAnUnusableCacheFolderOnlyCostReading)
 }
 
 TEST_F(SidecarCacheTest, AKeptFileThatIsNotARegularFileIsPassedOverAndLeftAsItWas) {
-    listed();
-    const QStringList files = QDir(cache).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString kept = QDir(cache).filePath(files.first());
+    const QString kept = keptFile();
+    ASSERT_FALSE(kept.isEmpty()) << "one kept file";
     for (const SpecialFile &special : specialFiles()) {
         SCOPED_TRACE(special.kind);
         QFile::remove(kept);
