@@ -30,7 +30,19 @@ namespace {
 // sixth off a photo's encoding and made both photo and interface files slightly smaller.
 constexpr int compressionLevel = 4;
 constexpr int compressionStrategy = Z_FILTERED;
-constexpr int goodLength = 4, maxLazy = 8, niceLength = 32, maxChain = 4;
+struct Tuning {
+    int goodLength, maxLazy, niceLength, maxChain;
+};
+constexpr Tuning interfaceTuning{4, 8, 32, 4};
+// Photographic bands (noise, gradients, blur) gain nothing from a second candidate: one per
+// position made photos a third faster to encode and about 1 % smaller, while interface bands,
+// whose repeated glyphs and edges the chains do find, grew by up to 13 % with it. zlib quarters
+// the chain after a good match and reads a quartered chain of one as unbounded, so no match
+// counts as good (it only looks for one below the lazy limit).
+constexpr Tuning photographicTuning{258, 8, 32, 1};
+// Filtered interface rows are nearly all zeros (flat areas predict exactly); photographic ones
+// have zeros at no more than half their bytes.
+constexpr double photographicZeros = 0.6;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
 constexpr qsizetype bandsWanted = 64;
@@ -142,6 +154,12 @@ struct Band {
     enum : int { pending, painted, failed };
 };
 
+// Chosen from the band's own filtered bytes, so that a file never depends on the machine.
+const Tuning &tuningFor(const uchar *filtered, qsizetype length) {
+    const auto zeros = std::count(filtered, filtered + length, uchar(0));
+    return double(zeros) < photographicZeros * double(length) ? photographicTuning : interfaceTuning;
+}
+
 // Rows of filtered data that prime a band starting at row first: the window before it.
 int primingRows(int first, qsizetype stride) {
     return int(std::min<qsizetype>(first, (window + stride - 1) / stride));
@@ -165,9 +183,7 @@ public:
     // Worker threads must not throw: running out of memory marks the band as failed.
     void compress(Band &band, bool last) {
         try {
-            band.ok = ready_ && deflateReset(&stream_) == Z_OK && // a reset also resets the tuning
-                      deflateTune(&stream_, goodLength, maxLazy, niceLength, maxChain) == Z_OK &&
-                      compressOrFail(band, last);
+            band.ok = ready_ && deflateReset(&stream_) == Z_OK && compressOrFail(band, last);
         } catch (const std::bad_alloc &) {
             band.ok = false;
         }
@@ -184,6 +200,10 @@ private:
         const uchar *data = filtered_.data() + primed;
         band.adler = adler32(adler32(0, nullptr, 0), data, uInt(band.length));
 
+        const Tuning &tuning = tuningFor(data, band.length);
+        if (deflateTune(&stream_, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) !=
+            Z_OK)
+            return false;
         const qsizetype dictionary = std::min(primed, window);
         if (dictionary > 0 && deflateSetDictionary(&stream_, data - dictionary, uInt(dictionary)) != Z_OK)
             return false;

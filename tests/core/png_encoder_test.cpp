@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -72,6 +73,12 @@ TEST(PngEncoder, ManyBandsJoinIntoOneValidStream) {
     QImage flat(1800, 900, QImage::Format_RGB32);
     flat.fill(QColor(10, 200, 30));
     expectReadBackEverywhere(flat, PngEncoder::encode(flat), "flat colour");
+    // Photographic bands and flat ones are deflated with different settings; the streams still
+    // continue one another where they meet.
+    QImage mixed = photoLike(QSize(1200, 1600), 7);
+    for (int y = 400; y < 1200; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(mixed.scanLine(y)), mixed.width(), qRgb(240, 240, 245));
+    expectReadBackEverywhere(mixed, PngEncoder::encode(mixed), "photo around a flat middle");
 }
 
 TEST(PngEncoder, TinyAndThinImages) {
