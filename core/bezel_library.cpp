@@ -177,7 +177,7 @@ QList<Bezel> BezelLibrary::list() const {
         if (!entry.isRegularFile)
             continue;
         files.insert(entry.name);
-        if (extensionOf(entry.name).toLower() == QLatin1String("json"))
+        if (entry.name.endsWith(u".json", Qt::CaseInsensitive))
             sidecars.append(entry.name);
     }
     QList<Bezel> bezels;

@@ -128,6 +128,8 @@ QString officialName(const QString &name) {
     static const QRegularExpression bezelPrefix(QStringLiteral("^bezel[-_ ]+"),
                                                 QRegularExpression::CaseInsensitiveOption);
     QString result = Text::trimmed(name);
+    if (!result.startsWith(u"bezel", Qt::CaseInsensitive)) // spares most names the match
+        return result;
     for (QRegularExpressionMatch match = bezelPrefix.match(result); match.hasMatch();
          match = bezelPrefix.match(result))
         result.remove(0, match.capturedLength());

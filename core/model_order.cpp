@@ -105,8 +105,10 @@ double macYear(const QString &lower) {
 
 double releaseYear(const QString &lower) {
     static const QRegularExpression anyYear(QStringLiteral("\\b(20\\d\\d)\\b"));
-    if (const std::optional<double> year = firstMatch(anyYear, lower))
-        return *year;
+    // Most names hold no year: the cheap test spares them the match (a library lists hundreds).
+    if (lower.contains(u"20"))
+        if (const std::optional<double> year = firstMatch(anyYear, lower))
+            return *year;
     for (const YearOverride &entry : yearOverrides())
         if (std::all_of(entry.keywords.begin(), entry.keywords.end(),
                         [&lower](const QString &keyword) { return lower.contains(keyword); }))
