@@ -11,9 +11,10 @@
 # Every round runs, one right after the other: our export with the bezel cache warm, our export
 # with the cache emptied first (cold), the libvips peer, ImageMagick, and the floor: decoding both
 # inputs and encoding our output's pixels with our codecs in one process (timed inside it, so it
-# has no process start). Each round also times --list-models and the export against a library of
-# 500 bezels beside the same with 1. Printed: medians with [min-max] of wall time, CPU time (user +
-# system) and peak memory, and the ratios taken round by round.
+# has no process start). Each round also times the export against a library of 500 bezels beside
+# the same with 1, and --list-models five times against each, in pairs. Printed: medians with
+# [min-max] of wall time, CPU time (user + system) and peak memory, and the ratios taken round by
+# round.
 #
 # The build goes to $XDG_CACHE_HOME/shotmount-bench (or SHOTMOUNT_BENCH_BUILD), never into the
 # checkout, which may be read-only; everything else lives in a temporary folder.
@@ -111,11 +112,20 @@ round_of() { # set cpus
         echo "$set $job floor $(taskset -c "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
             "$out/$job-ours.png") 0 0" >>"$results"
     done
+    local data pair library
     for library in 1 500; do
-        local data="$XDG_DATA_HOME"
+        data="$XDG_DATA_HOME"
         [[ "$library" == 500 ]] && data="$work/large"
         measure "$set library-$library export" "$cpus" env XDG_DATA_HOME="$data" "${photo_ours[@]}"
-        measure "$set library-$library list" "$cpus" env XDG_DATA_HOME="$data" "$build/bin/shotmount" --list-models
+    done
+    # A listing's few milliseconds of difference are as large as one run's noise: five pairs of
+    # listings a round, each pair run back to back.
+    for ((pair = 0; pair < 5; ++pair)); do
+        for library in 1 500; do
+            data="$XDG_DATA_HOME"
+            [[ "$library" == 500 ]] && data="$work/large"
+            measure "$set library-$library list" "$cpus" env XDG_DATA_HOME="$data" "$build/bin/shotmount" --list-models
+        done
     done
 }
 
