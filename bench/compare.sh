@@ -40,7 +40,7 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME=
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
-in="$work/in" out="$work/out" results="$work/results"
+in="$work/in" out="$work/out" results="$work/results" cold_cache="$work/cold-cache"
 mkdir -p "$out"
 bezel="$build/share/shotmount/Bezels/iPhone 6.3-inch - Black - Portrait.png"
 "$build/bin/export_bench" --write-inputs "$in"
@@ -103,8 +103,9 @@ round_of() { # set cpus
     for job in photo flat; do
         local -n ours_command="${job}_ours"
         measure "$set $job warm" "$cpus" "${ours_command[@]}"
-        rm -rf "$XDG_CACHE_HOME/shotmount/decoded"
-        measure "$set $job cold" "$cpus" "${ours_command[@]}"
+        # A cache folder of its own, so that the other runs' entries stay warm.
+        rm -rf "$cold_cache/shotmount/decoded"
+        XDG_CACHE_HOME="$cold_cache" measure "$set $job cold" "$cpus" "${ours_command[@]}"
         for who in libvips ImageMagick; do
             local -n peer="${job}_$who"
             measure "$set $job $who" "$cpus" "${peer[@]}"
@@ -134,6 +135,8 @@ for command in photo_ours flat_ours photo_libvips flat_libvips photo_ImageMagick
     declare -n run="$command"
     "${run[@]}" >/dev/null
 done
+XDG_CACHE_HOME="$cold_cache" "${photo_ours[@]}" >/dev/null
+XDG_DATA_HOME="$work/large" "${photo_ours[@]}" >/dev/null
 for ((i = 0; i < rounds; ++i)); do
     round_of all "$all_cpus"
     round_of 2 "$two_cpus"
