@@ -85,6 +85,9 @@ measure() { # label cpus command...
     local label="$1" cpus="$2"
     shift 2
     local line
+    # Our export syncs its file, which also waits for whatever the run before left unwritten (the
+    # peers do not sync): every run starts with nothing else on its way to the disk.
+    sync
     line="$(taskset -c "$cpus" "$build/measure" "$@")" || { echo "failed: $label" >&2; exit 1; }
     echo "$label $line" >>"$results"
 }
