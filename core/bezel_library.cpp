@@ -5,6 +5,7 @@
 #include "decoded_image_cache.h"
 #include "file_system.h"
 #include "image_file.h"
+#include "picture_memory.h"
 #include "sidecar_cache.h"
 #include "text.h"
 #include "thread_budget.h"
@@ -253,6 +254,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             looked.failure = std::current_exception();
         }
     };
+    const PictureMemoryReuse reuse;
     // Copies and sidecars go to the disk in rounds behind the import rather than one by one.
     FileSystem::DiskWaiter written;
     qint64 done = 0;
