@@ -101,6 +101,11 @@ two_cpus="$(awk -v list="$all_cpus" 'BEGIN {
     }
     print out }')"
 
+# The data folder holding the library of 1 or of 500 bezels.
+library_data() { # bezels
+    if [[ "$1" == 500 ]]; then echo "$work/large"; else echo "$XDG_DATA_HOME"; fi
+}
+
 round_of() { # set cpus
     local set="$1" cpus="$2" job who
     for job in photo flat; do
@@ -116,19 +121,17 @@ round_of() { # set cpus
         echo "$set $job floor $(taskset -c "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
             "$out/$job-ours.png") 0 0" >>"$results"
     done
-    local data pair library
+    local pair library
     for library in 1 500; do
-        data="$XDG_DATA_HOME"
-        [[ "$library" == 500 ]] && data="$work/large"
-        measure "$set library-$library export" "$cpus" env XDG_DATA_HOME="$data" "${photo_ours[@]}"
+        measure "$set library-$library export" "$cpus" env XDG_DATA_HOME="$(library_data "$library")" \
+            "${photo_ours[@]}"
     done
     # A listing's few milliseconds of difference are as large as one run's noise: five pairs of
     # listings a round, each pair run back to back.
     for ((pair = 0; pair < 5; ++pair)); do
         for library in 1 500; do
-            data="$XDG_DATA_HOME"
-            [[ "$library" == 500 ]] && data="$work/large"
-            measure "$set library-$library list" "$cpus" env XDG_DATA_HOME="$data" "$build/bin/shotmount" --list-models
+            measure "$set library-$library list" "$cpus" env XDG_DATA_HOME="$(library_data "$library")" \
+                "$build/bin/shotmount" --list-models
         done
     done
 }
@@ -139,7 +142,7 @@ for command in photo_ours flat_ours photo_libvips flat_libvips photo_ImageMagick
     "${run[@]}" >/dev/null
 done
 XDG_CACHE_HOME="$cold_cache" "${photo_ours[@]}" >/dev/null
-XDG_DATA_HOME="$work/large" "${photo_ours[@]}" >/dev/null
+XDG_DATA_HOME="$(library_data 500)" "${photo_ours[@]}" >/dev/null
 for ((i = 0; i < rounds; ++i)); do
     round_of all "$all_cpus"
     round_of 2 "$two_cpus"
