@@ -10,8 +10,9 @@
 #           transparent around it
 # Every round runs, one right after the other: our export with the bezel cache warm, our export
 # with the cache emptied first (cold), the libvips peer, ImageMagick, and the floor: decoding both
-# inputs and encoding our output's pixels with our codecs in one process (timed inside it, so it
-# has no process start). Each round also times the export against a library of 500 bezels beside
+# inputs and encoding our output's pixels with our codecs in one process, timed inside it (so it
+# has no process start) and as a whole process less its reading of our output (floor process).
+# Each round also times the export against a library of 500 bezels beside
 # the same with 1, and --list-models five times against each, in pairs. Printed: medians with
 # [min-max] of wall time, CPU time (user + system) and peak memory, and the ratios taken round by
 # round.
@@ -41,6 +42,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 in="$work/in" out="$work/out" results="$work/results" cold_cache="$work/cold-cache"
+figures="$work/floor-figures"
 mkdir -p "$out"
 bezel="$build/share/shotmount/Bezels/iPhone 6.3-inch - Black - Portrait.png"
 "$build/bin/export_bench" --write-inputs "$in"
@@ -118,8 +120,15 @@ round_of() { # set cpus
             local -n peer="${job}_$who"
             measure "$set $job $who" "$cpus" "${peer[@]}"
         done
-        echo "$set $job floor $(taskset -c "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
-            "$out/$job-ours.png") 0 0" >>"$results"
+        measure "$set $job floor-run" "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
+            "$out/$job-ours.png" "$figures"
+        local codecs reading wall
+        read -r codecs reading <"$figures"
+        rm "$figures"
+        wall="$(tail -1 "$results" | cut -d' ' -f4)"
+        echo "$set $job floor $codecs 0 0" >>"$results"
+        echo "$set $job floor-process $(awk -v w="$wall" -v r="$reading" 'BEGIN { printf "%.1f", w - r }') 0 0" \
+            >>"$results"
     done
     local pair library
     for library in 1 500; do
@@ -182,22 +191,23 @@ echo "Shotmount $(git -C "$root" describe --always --dirty 2>/dev/null || echo '
 for set in all 2; do
     echo
     [[ "$set" == all ]] && echo "== all CPUs ==" || echo "== 2 CPUs =="
-    printf '%-6s %-12s %-20s %-20s %s\n' job run 'wall ms' 'CPU ms' 'peak MiB'
+    printf '%-6s %-14s %-20s %-20s %s\n' job run 'wall ms' 'CPU ms' 'peak MiB'
     for job in photo flat; do
-        for who in warm cold libvips ImageMagick floor; do
-            name="$who"
+        for who in warm cold libvips ImageMagick floor floor-process; do
+            name="${who/-/ }"
             [[ "$who" == warm || "$who" == cold ]] && name="ours $who"
             peak="$(awk -v key="$set $job $who" '{ l = $1 " " $2 " " $3 } l == key && $6 > 0 { print $6 / 1024 }' "$results" |
                 sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.0f [%.0f-%.0f]", v[int((NR + 1) / 2)], v[1], v[NR]; else print "-" }')"
             cpu="$(stats "$set" "$job" "$who" 2)"
-            [[ "$who" == floor ]] && cpu="-"
-            printf '%-6s %-12s %-20s %-20s %s\n' "$job" "$name" "$(stats "$set" "$job" "$who" 1)" "$cpu" "$peak"
+            [[ "$who" == floor* ]] && cpu="-"
+            printf '%-6s %-14s %-20s %-20s %s\n' "$job" "$name" "$(stats "$set" "$job" "$who" 1)" "$cpu" "$peak"
         done
     done
     for job in photo flat; do
         echo "$job: libvips / ours wall $(paired "$set" "$job" libvips warm 1), CPU $(paired "$set" "$job" libvips warm 2);" \
             "ImageMagick / ours wall $(paired "$set" "$job" ImageMagick warm 1);" \
-            "ours / floor $(paired "$set" "$job" warm floor 1); cold / warm $(paired "$set" "$job" cold warm 1)"
+            "ours / floor $(paired "$set" "$job" warm floor 1), floor process $(paired "$set" "$job" warm floor-process 1);" \
+            "cold / warm $(paired "$set" "$job" cold warm 1)"
     done
     echo "500 bezels instead of 1: export $(added "$set" export), --list-models $(added "$set" list)"
 done

@@ -9,9 +9,12 @@
 //                                     application folder) under N - 1 further sidecars of other
 //                                     models, as a large library holds them, and prints
 //                                     "W H X Y SW SH": the bezel's size and screen window
-//   export_bench --floor SHOT BEZEL RESULT
+//   export_bench --floor SHOT BEZEL RESULT FIGURES
 //                                     decodes SHOT and BEZEL and encodes the pixels of RESULT in
-//                                     this process, timing only that, and prints the milliseconds
+//                                     this process and appends "CODECS_MS READ_MS" to FIGURES: the
+//                                     time of that work, and of reading RESULT before it (which a
+//                                     timing of the whole process takes off to get the floor with
+//                                     a process's start and end)
 //   export_bench [benchmark options]  times the floor on its own inputs with Google Benchmark
 #include "bench_images.h"
 #include "bezel_library.h"
@@ -71,8 +74,24 @@ QString argument(char **argv, int i) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QGuiApplication app(argc, argv); // the interface screenshot draws text
     const QString mode = argc > 1 ? argument(argv, 1) : QString();
+    // Without an application object, as the command line decodes and encodes.
+    if (mode == QLatin1String("--floor") && argc == 6) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage result = ImageFile::load(argument(argv, 4));
+        const qint64 read = timer.nsecsElapsed();
+        timer.start();
+        floorOnce(argument(argv, 2), argument(argv, 3), result);
+        const qint64 codecs = timer.nsecsElapsed();
+        QFile figures(argument(argv, 5));
+        return figures.open(QIODevice::Append | QIODevice::Text) &&
+                       figures.write(QByteArray::number(double(codecs) / 1e6, 'f', 1) + ' ' +
+                                     QByteArray::number(double(read) / 1e6, 'f', 1) + '\n') > 0
+                   ? 0
+                   : 1;
+    }
+    QGuiApplication app(argc, argv); // the interface screenshot draws text
     if (mode == QLatin1String("--write-inputs") && argc == 3) {
         writeInputs(argument(argv, 2));
         return 0;
@@ -82,14 +101,6 @@ int main(int argc, char **argv) {
         const Aperture &a = bezel.aperture;
         std::printf("%lld %lld %g %g %g %g\n", bezel.imageWidth, bezel.imageHeight, a.x, a.y, a.width,
                     a.height);
-        return 0;
-    }
-    if (mode == QLatin1String("--floor") && argc == 5) {
-        const QImage result = ImageFile::load(argument(argv, 4));
-        QElapsedTimer timer;
-        timer.start();
-        floorOnce(argument(argv, 2), argument(argv, 3), result);
-        std::printf("%.1f\n", double(timer.nsecsElapsed()) / 1e6);
         return 0;
     }
     QTemporaryDir own;
