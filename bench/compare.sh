@@ -12,10 +12,9 @@
 # with the cache emptied first (cold), the libvips peer, ImageMagick, and the floor: decoding both
 # inputs and encoding our output's pixels with our codecs in one process, timed inside it (so it
 # has no process start) and as a whole process less its reading of our output (floor process).
-# Each round also times the export against a library of 500 bezels beside
-# the same with 1, and --list-models five times against each, in pairs. Printed: medians with
-# [min-max] of wall time, CPU time (user + system) and peak memory, and the ratios taken round by
-# round.
+# Each round also times the export against a library of 500 bezels beside the same with 1, and
+# --list-models five times against each, in pairs. Printed: medians with [min-max] of wall time,
+# CPU time (user + system) and peak memory, and the ratios taken round by round.
 #
 # The build goes to $XDG_CACHE_HOME/shotmount-bench (or SHOTMOUNT_BENCH_BUILD), never into the
 # checkout, which may be read-only; everything else lives in a temporary folder.
@@ -124,7 +123,6 @@ round_of() { # set cpus
             "$out/$job-ours.png" "$figures"
         local codecs reading wall
         read -r codecs reading <"$figures"
-        rm "$figures"
         wall="$(tail -1 "$results" | cut -d' ' -f4)"
         echo "$set $job floor $codecs 0 0" >>"$results"
         echo "$set $job floor-process $(awk -v w="$wall" -v r="$reading" 'BEGIN { printf "%.1f", w - r }') 0 0" \

@@ -11,7 +11,7 @@
 //                                     "W H X Y SW SH": the bezel's size and screen window
 //   export_bench --floor SHOT BEZEL RESULT FIGURES
 //                                     decodes SHOT and BEZEL and encodes the pixels of RESULT in
-//                                     this process and appends "CODECS_MS READ_MS" to FIGURES: the
+//                                     this process and writes "CODECS_MS READ_MS" to FIGURES: the
 //                                     time of that work, and of reading RESULT before it (which a
 //                                     timing of the whole process takes off to get the floor with
 //                                     a process's start and end)
@@ -84,12 +84,10 @@ int main(int argc, char **argv) {
         timer.start();
         floorOnce(argument(argv, 2), argument(argv, 3), result);
         const qint64 codecs = timer.nsecsElapsed();
+        const QByteArray line = QByteArray::number(double(codecs) / 1e6, 'f', 1) + ' ' +
+                                QByteArray::number(double(read) / 1e6, 'f', 1) + '\n';
         QFile figures(argument(argv, 5));
-        return figures.open(QIODevice::Append | QIODevice::Text) &&
-                       figures.write(QByteArray::number(double(codecs) / 1e6, 'f', 1) + ' ' +
-                                     QByteArray::number(double(read) / 1e6, 'f', 1) + '\n') > 0
-                   ? 0
-                   : 1;
+        return figures.open(QIODevice::WriteOnly) && figures.write(line) == line.size() ? 0 : 1;
     }
     QGuiApplication app(argc, argv); // the interface screenshot draws text
     if (mode == QLatin1String("--write-inputs") && argc == 3) {
