@@ -172,9 +172,12 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
 QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
     // The listing says which images are there, so a sidecar costs no call of its own to check.
+    const QList<FileSystem::FolderEntry> entries = FileSystem::folderListing(bezelsDirectory());
     QSet<QString> files;
+    files.reserve(entries.size());
     QStringList sidecars;
-    for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(bezelsDirectory())) {
+    sidecars.reserve(entries.size() / 2 + 1);
+    for (const FileSystem::FolderEntry &entry : entries) {
         if (!entry.isRegularFile)
             continue;
         files.insert(entry.name);
@@ -182,6 +185,7 @@ QList<Bezel> BezelLibrary::list() const {
             sidecars.append(entry.name);
     }
     QList<Bezel> bezels;
+    bezels.reserve(sidecars.size());
     // Reading and parsing the sidecars is most of a listing: only the changed ones are read.
     for (std::optional<Bezel> &bezel : SidecarCache::records(bezelsDirectory(), sidecars, loadSidecar)) {
         // A damaged or orphaned sidecar hides only its own bezel.

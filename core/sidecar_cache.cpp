@@ -211,7 +211,7 @@ QHash<QString, Kept> load(const QString &path, const QString &folder) {
     kept.reserve(qsizetype(std::min<quint32>(count, 100000)));
     for (quint32 i = 0; i < count && in.ok(); ++i) {
         QString name = in.text();
-        kept.insert(std::move(name), read(in));
+        kept.emplace(std::move(name), read(in));
     }
     if (!in.ok() || !in.atEnd())
         return {};
@@ -259,7 +259,9 @@ QList<std::optional<Bezel>> records(const QString &folder, const QStringList &si
     const QString path = cachePath(cacheFolder, folder);
     const QHash<QString, Kept> kept = load(path, folder);
     QList<std::optional<Bezel>> result;
+    result.reserve(sidecars.size());
     QList<std::pair<QString, Kept>> keep;
+    keep.reserve(sidecars.size());
     bool changed = false;
     const int directory = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const QString &name : sidecars) {
