@@ -190,9 +190,16 @@ void ReplacingFile::append(QByteArrayView bytes) {
         throw FileError(EINVAL, path_);
     if (!writeAll(descriptor_, bytes.data(), bytes.size()))
         fail(errno);
-    if (waitForDisk_)
-        startWriteback(descriptor_, written_, bytes.size());
     written_ += bytes.size();
+    // Whole pages in spans of 256 KiB: a page started while the file's small pieces (a chunk's
+    // header, its checksum) still fill it is written again once the next piece lands, and a call
+    // per piece cost an export of 4 MB about 3 % of its time.
+    static const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 pageEnd = written_ / page * page;
+    if (waitForDisk_ && pageEnd - writebackStarted_ >= qint64(256) << 10) {
+        startWriteback(descriptor_, writebackStarted_, pageEnd - writebackStarted_);
+        writebackStarted_ = pageEnd;
+    }
 }
 
 void ReplacingFile::commit() {

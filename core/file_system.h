@@ -60,6 +60,7 @@ private:
     QByteArray temporary_;
     int descriptor_ = -1;
     qint64 written_ = 0;
+    qint64 writebackStarted_ = 0;
     bool waitForDisk_;
 };
 
