@@ -176,7 +176,7 @@ QList<Bezel> BezelLibrary::list() const {
     QSet<QString> files;
     files.reserve(entries.size());
     QStringList sidecars;
-    sidecars.reserve(entries.size() / 2 + 1);
+    sidecars.reserve(entries.size());
     for (const FileSystem::FolderEntry &entry : entries) {
         if (!entry.isRegularFile)
             continue;
