@@ -2,14 +2,14 @@
 // Process entry: a trigger word runs the windowless command line, anything else opens the window.
 #include "cli/command_line_parser.h"
 #include "cli/headless_export.h"
-#include "shotmount.h"
+#include "window_entry.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -83,24 +83,25 @@ int runCommandLine(int argc, char **argv, const QStringList &arguments) {
         });
 }
 
-// Without a window system Qt aborts with several lines of its own. While the application starts,
-// Qt's messages are held back and its fatal one becomes the program's own line and exit status 1.
-void refuseWithoutDisplay(QtMsgType type, const QMessageLogContext &, const QString &) {
-    if (type != QtFatalMsg)
-        return;
-    writeLine(stderr, QStringLiteral("エラー: ウィンドウを開くにはディスプレイが必要です。ディスプレイなしで"
-                                     "書き出すには shotmount --export <スクショ> のように実行してください"
-                                     "（--help で使い方を表示します）"));
-    std::_Exit(1);
-}
-
+// The window's module lies where the build and the package put it relative to the executable,
+// as the shipped bezels do; loading it is the only step that brings in Qt Widgets.
 int runWindow(int argc, char **argv) {
-    const QtMessageHandler previous = qInstallMessageHandler(refuseWithoutDisplay);
-    QApplication app(argc, argv);
-    qInstallMessageHandler(previous);
-    QApplication::setApplicationName(QStringLiteral("Shotmount"));
-    QApplication::setOrganizationName(QStringLiteral("Pavilo"));
-    return Shotmount::run();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path module = (program.parent_path() / SHOTMOUNT_WINDOW_MODULE).lexically_normal();
+    void *const handle = error ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto entry =
+        handle ? reinterpret_cast<decltype(&shotmountWindowMain)>(::dlsym(handle, "shotmountWindowMain"))
+               : nullptr;
+    if (!entry) {
+        const QString reason =
+            error ? QStringLiteral("/proc/self/exe: ") + QString::fromStdString(error.message())
+                  : QString::fromLocal8Bit(::dlerror());
+        writeLine(stderr, QStringLiteral("エラー: ウィンドウの部品を読み込めません（") + reason +
+                              QStringLiteral("）。インストールし直してください"));
+        return 1;
+    }
+    return entry(argc, argv);
 }
 
 } // namespace

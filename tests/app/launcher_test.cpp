@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real executable started in window mode, with and without a window system to open.
 #include <QDir>
+#include <QFile>
 #include <QFileSystemWatcher>
 #include <QProcess>
 #include <QSignalSpy>
@@ -47,6 +48,32 @@ TEST(Launcher, WithoutADisplayTheWindowModeSaysSoInOneLineAndExitsWithOne) {
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(QDir(home.filePath(QStringLiteral("data"))).exists()) << "started the model anyway";
     }
+}
+
+TEST(Launcher, AProgramWithoutItsWindowModuleRefusesTheWindowButRunsTheCommandLine) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString lone = home.filePath(QStringLiteral("bin/shotmount"));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::copy(program, lone));
+    QProcess window;
+    window.setProcessEnvironment(environment(home, QStringLiteral("offscreen")));
+    window.start(lone);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitCode(), 1);
+    const QString error = QString::fromUtf8(window.readAllStandardError());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("エラー: ウィンドウの部品を読み込めません（") +
+                                 home.filePath(QStringLiteral("lib/"))))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QStringLiteral("）。インストールし直してください\n"))) << error.toStdString();
+    EXPECT_EQ(error.count(u'\n'), 1) << error.toStdString();
+
+    QProcess commandLine;
+    commandLine.setProcessEnvironment(environment(home, std::nullopt));
+    commandLine.start(lone, {QStringLiteral("--list-sizes")});
+    ASSERT_TRUE(commandLine.waitForFinished(60000));
+    EXPECT_EQ(commandLine.exitCode(), 0) << commandLine.readAllStandardError().toStdString();
+    EXPECT_TRUE(commandLine.readAllStandardOutput().startsWith("1320x2868\t"));
 }
 
 TEST(Launcher, AnExplicitOffscreenPlatformStillOpensTheWindow) {
