@@ -3,6 +3,7 @@
 #include "composer.h"
 #include "model/app_model.h"
 #include "model/ui_services.h"
+#include "scratch_home.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -174,6 +175,7 @@ BENCHMARK(BM_ExportComposeAppStoreSize)
 } // namespace
 
 int main(int argc, char **argv) {
+    const ScratchHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,27 +1,49 @@
 // SPDX-License-Identifier: MIT
-// What a large library costs: listing 500 sidecars (every export and --list-models does it), and
-// importing a folder of device frames (0.1-0.7 MB PNGs) on one thread against all.
+// What a large library costs: listing 500 sidecars (every export and --list-models does it), with
+// their records cached and without, and importing a folder of device frames (0.1-0.7 MB PNGs) on
+// one thread against all.
 #include "bench_images.h"
 #include "bezel_catalog.h"
 #include "bezel_library.h"
 #include "image_file.h"
 #include "model_order.h"
+#include "scratch_home.h"
+#include "sidecar_cache.h"
 #include "thread_budget.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
+// A library as exports find it: every sidecar old enough for the sidecar cache to keep its record
+// (two seconds) and the records kept by a listing before.
 void BM_List500(benchmark::State &state) {
     QTemporaryDir dir;
     const BezelLibrary library(dir.path());
     BenchImages::addSmallModels(library, 500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    library.list();
     for (auto _ : state)
         benchmark::DoNotOptimize(library.list());
+}
+
+// The first listing after the sidecars changed (or the cache was lost): every one read and parsed.
+void BM_List500Uncached(benchmark::State &state) {
+    QTemporaryDir dir;
+    const BezelLibrary library(dir.path());
+    BenchImages::addSmallModels(library, 500);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(SidecarCache::defaultFolder()).removeRecursively();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(library.list());
+    }
 }
 
 // What --list-models does after listing.
@@ -80,12 +102,14 @@ void BM_ImportFolder(benchmark::State &state) {
 }
 
 BENCHMARK(BM_List500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List500Uncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupAndOrder500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv) {
+    const ScratchHome home;
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
