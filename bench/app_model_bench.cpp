@@ -176,6 +176,8 @@ BENCHMARK(BM_ExportComposeAppStoreSize)
 
 int main(int argc, char **argv) {
     const ScratchHome home;
+    if (!home.isValid())
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

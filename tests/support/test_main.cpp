@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Test entry: every suite runs against throw-away data and config folders and an offscreen display.
-#include <QTemporaryDir>
+#include "scratch_home.h"
+
 #include <gtest/gtest.h>
 #ifdef SHOTMOUNT_TEST_WIDGETS
 #include <QApplication>
@@ -11,12 +12,9 @@ using TestApplication = QGuiApplication;
 #endif
 
 int main(int argc, char **argv) {
-    QTemporaryDir home;
+    const ScratchHome home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication::setApplicationName(QStringLiteral("Shotmount"));
