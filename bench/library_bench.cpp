@@ -22,12 +22,12 @@
 namespace {
 
 // A library as exports find it: every sidecar old enough for the sidecar cache to keep its record
-// (two seconds) and the records kept by a listing before.
+// and the records kept by a listing before.
 void BM_List500(benchmark::State &state) {
     QTemporaryDir dir;
     const BezelLibrary library(dir.path());
     BenchImages::addSmallModels(library, 500);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(SidecarCache::defaultSettle + std::chrono::milliseconds(100));
     library.list();
     for (auto _ : state)
         benchmark::DoNotOptimize(library.list());

@@ -21,12 +21,15 @@ namespace SidecarCache {
 // $XDG_CACHE_HOME/shotmount/sidecars.
 QString defaultFolder();
 
+// How long a sidecar must have been left unchanged for its record to be kept, by default.
+constexpr std::chrono::nanoseconds defaultSettle = std::chrono::seconds(2);
+
 // The records of the named sidecars in folder, in that order (nothing where read gives nothing):
 // the kept record of each unchanged sidecar, read(path) for the others. The cache then holds what
 // this listing found.
 QList<std::optional<Bezel>> records(const QString &folder, const QStringList &sidecars,
                                     const std::function<std::optional<Bezel>(const QString &path)> &read,
                                     const QString &cacheFolder = defaultFolder(),
-                                    std::chrono::nanoseconds settle = std::chrono::seconds(2));
+                                    std::chrono::nanoseconds settle = defaultSettle);
 
 } // namespace SidecarCache
