@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <vector>
 
 ComposeError::ComposeError(Case errorCase)
@@ -27,24 +28,31 @@ constexpr qint64 smallestBandPixels = 256 * 1024;
 
 // QPainter draws the numbers it is given; a picture in another colour space (a Display P3
 // screenshot, say) must be converted first or its colours shift.
-QImage inSrgb(const QImage &image) {
+bool isSrgb(const QImage &image) {
     const QColorSpace space = image.colorSpace();
-    if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb))
-        return image;
-    return image.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+    return !space.isValid() || space == QColorSpace(QColorSpace::SRgb);
 }
 
-// The image to draw into target under transform with high quality: strong reductions are
-// resampled first with an area-averaging filter, since the painter's sampling would alias them.
-QImage drawable(const QImage &image, const QRectF &target, const QTransform &transform) {
+QImage inSrgb(const QImage &image) {
+    return isSrgb(image) ? image : image.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+// The size an image drawn into target under transform is resampled to first, for high quality:
+// strong reductions are, with an area-averaging filter, since the painter's sampling would alias
+// them. Nothing when it is drawn as it is.
+std::optional<QSize> reducedSize(const QImage &image, const QRectF &target, const QTransform &transform) {
     const QSizeF device(target.width() * std::abs(transform.m11()),
                         target.height() * std::abs(transform.m22()));
     const double reduction = std::min(device.width() / image.width(), device.height() / image.height());
     if (reduction >= smallestDirectScale || device.width() < 1 || device.height() < 1)
-        return image;
-    const QSize size(std::max(1, int(std::lround(device.width()))),
-                     std::max(1, int(std::lround(device.height()))));
-    return SmoothScaling::scaled(image, size);
+        return std::nullopt;
+    return QSize(std::max(1, int(std::lround(device.width()))),
+                 std::max(1, int(std::lround(device.height()))));
+}
+
+QImage drawable(const QImage &image, const QRectF &target, const QTransform &transform) {
+    const std::optional<QSize> size = reducedSize(image, target, transform);
+    return size ? SmoothScaling::scaled(image, *size) : image;
 }
 
 void prepare(QPainter &painter) {
@@ -90,17 +98,19 @@ struct Plan {
     Aperture aperture;
     QImage screenshot; // null when there is nothing to draw
     QRectF screenshotRect;
+    const ArrivingRows *screenshotRows = nullptr; // set while the screenshot's rows still arrive
     QImage bezelImage;
     QRectF bezelRect;
 };
 
 // Everything in bezel-image pixels, y down: the screen rectangle is the aperture itself.
 void planDevice(Plan &plan, const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                const ScreenCrop &crop) {
+                const ScreenCrop &crop, const ArrivingRows *screenshotRows) {
     const Aperture &a = bezel.aperture;
     const QRectF screen(a.x, a.y, a.width, a.height);
     plan.bezelHeight = double(bezel.imageHeight);
     plan.aperture = a;
+    plan.screenshotRows = screenshotRows;
     if (!screenshot.isNull()) {
         const double sw = screenshot.width(), sh = screenshot.height();
         const ScreenCrop c = crop.clamped(sw, sh, screen.width(), screen.height());
@@ -111,6 +121,15 @@ void planDevice(Plan &plan, const QImage &screenshot, const Bezel &bezel, const 
                              screen.center().y() + screen.height() * c.offsetY);
         if (drawn.width() > 0 && drawn.height() > 0) {
             plan.screenshotRect = QRectF(centre - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+            // Converting or reducing the screenshot reads all of it, and so does the painter's own
+            // conversion of any format but opaque RGB (it premultiplies straight alpha up front):
+            // those wait for the last row here.
+            const bool direct = isSrgb(screenshot) && screenshot.format() == QImage::Format_RGB32 &&
+                                !reducedSize(screenshot, plan.screenshotRect, plan.deviceTransform);
+            if (screenshotRows && !direct) {
+                screenshotRows->await(screenshot.height());
+                plan.screenshotRows = nullptr;
+            }
             plan.screenshot = drawable(inSrgb(screenshot), plan.screenshotRect, plan.deviceTransform);
         }
     }
@@ -134,12 +153,30 @@ void drawDevice(QPainter &painter, const Plan &plan) {
         painter.drawImage(plan.bezelRect, plan.bezelImage);
 }
 
+// Waits for the screenshot's rows that painting the surface's rows above last reads: those the
+// painter's bilinear sampling reaches from the last row's centre, and two more for its rounding.
+// The surface's last band waits for every row, also those it does not draw: a picture whose end
+// does not decode is refused as before.
+void awaitScreenshotRows(const Plan &plan, int last) {
+    if (last >= plan.size.height()) {
+        if (!plan.screenshotRows->awaitAll())
+            throw ArrivingRows::Failed();
+    } else if (!plan.screenshot.isNull()) {
+        const double bottom = plan.deviceTransform.inverted().map(QPointF(0, last)).y();
+        const double v =
+            (bottom - plan.screenshotRect.top()) / plan.screenshotRect.height() * plan.screenshot.height();
+        plan.screenshotRows->await(int(std::clamp(std::ceil(v) + 2, 0.0, double(plan.screenshot.height()))));
+    }
+}
+
 // Paints rows [first, last) of the surface whose pixels start at bits. Every band paints through
 // its own image and painter over the shared pixels, clipped to its rows: whole rows keep every
 // span of the whole picture, so the pixels are those of painting it in one go.
 void paintRows(const Plan &plan, uchar *bits, qsizetype bytesPerLine, int first, int last) {
     if (first >= last)
         return;
+    if (plan.screenshotRows)
+        awaitScreenshotRows(plan, last);
     const int width = plan.size.width();
     QImage(bits + first * bytesPerLine, width, last - first, bytesPerLine, plan.format).fill(plan.fill);
     QImage target(bits, width, plan.size.height(), bytesPerLine, plan.format);
@@ -217,7 +254,8 @@ PixelSize outputSize(const Bezel &bezel, double scale) {
 }
 
 Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                    const ComposeSettings &settings, const ScreenCrop &crop, double scale) {
+                    const ComposeSettings &settings, const ScreenCrop &crop, double scale,
+                    const ArrivingRows *screenshotRows) {
     const PixelSize size = outputSize(bezel, scale);
     if (size.width > INT_MAX || size.height > INT_MAX)
         throw ComposeError(ComposeError::Case::contextCreationFailed);
@@ -230,12 +268,13 @@ Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &
     plan.backgroundTransform = QTransform().scale(double(size.width) / bw, double(size.height) / bh);
     plan.backgroundRect = QRectF(0, 0, bw, bh);
     plan.deviceTransform = plan.backgroundTransform;
-    planDevice(plan, screenshot, bezel, bezelImage, crop);
+    planDevice(plan, screenshot, bezel, bezelImage, crop, screenshotRows);
     return unpainted(plan);
 }
 
 Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas) {
+                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas,
+                          const ArrivingRows *screenshotRows) {
     if (canvas.width < 1 || canvas.height < 1 || canvas.width > INT_MAX || canvas.height > INT_MAX)
         throw ComposeError(ComposeError::Case::contextCreationFailed);
     Plan plan;
@@ -248,7 +287,7 @@ Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QI
     const double bw = double(bezel.imageWidth), bh = double(bezel.imageHeight);
     const double s = std::min(w / bw, h / bh);
     plan.deviceTransform = QTransform().translate((w - bw * s) / 2, (h - bh * s) / 2).scale(s, s);
-    planDevice(plan, screenshot, bezel, bezelImage, crop);
+    planDevice(plan, screenshot, bezel, bezelImage, crop, screenshotRows);
     return unpainted(plan);
 }
 
@@ -264,9 +303,9 @@ QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage 
 
 Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                              const ComposeSettings &settings, const ScreenCrop &crop,
-                             const std::optional<PixelSize> &canvas) {
-    return canvas ? prepareFitted(screenshot, bezel, bezelImage, settings, crop, *canvas)
-                  : prepare(screenshot, bezel, bezelImage, settings, crop, 1);
+                             const std::optional<PixelSize> &canvas, const ArrivingRows *screenshotRows) {
+    return canvas ? prepareFitted(screenshot, bezel, bezelImage, settings, crop, *canvas, screenshotRows)
+                  : prepare(screenshot, bezel, bezelImage, settings, crop, 1, screenshotRows);
 }
 
 } // namespace Composer

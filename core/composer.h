@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "arriving_rows.h"
 #include "bezel.h"
 #include "compose_settings.h"
 #include "error.h"
@@ -35,11 +36,14 @@ struct Composition {
 };
 
 // The compositions of compose() and composeFitted(), unpainted. Failures to make the surface are
-// thrown here, as by those two.
+// thrown here, as by those two. With screenshotRows, the screenshot's rows are still arriving:
+// each band waits for the rows it draws, and throws ArrivingRows::Failed when they will not come.
 Composition prepare(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                    const ComposeSettings &settings, const ScreenCrop &crop, double scale);
+                    const ComposeSettings &settings, const ScreenCrop &crop, double scale,
+                    const ArrivingRows *screenshotRows = nullptr);
 Composition prepareFitted(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
-                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas);
+                          const ComposeSettings &settings, const ScreenCrop &crop, PixelSize canvas,
+                          const ArrivingRows *screenshotRows = nullptr);
 
 // At the bezel's own size times scale, premultiplied ARGB, transparent where nothing is painted.
 QImage compose(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
@@ -53,6 +57,7 @@ QImage composeFitted(const QImage &screenshot, const Bezel &bezel, const QImage 
 // encoded: on the canvas when there is one, else at the bezel's own size.
 Composition prepareForExport(const QImage &screenshot, const Bezel &bezel, const QImage &bezelImage,
                              const ComposeSettings &settings, const ScreenCrop &crop,
-                             const std::optional<PixelSize> &canvas);
+                             const std::optional<PixelSize> &canvas,
+                             const ArrivingRows *screenshotRows = nullptr);
 
 } // namespace Composer

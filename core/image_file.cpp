@@ -193,6 +193,76 @@ QImage load(const QByteArray &data) {
     return load(buffer);
 }
 
+Loading::Loading(const QString &path)
+    : picture_(made_.get_future().share()), thread_([this, path] { run(path); }) {}
+
+Loading::~Loading() {
+    thread_.join();
+}
+
+std::optional<QImage> Loading::picture() const {
+    return picture_.get();
+}
+
+const ArrivingRows &Loading::rows() const {
+    return *rows_;
+}
+
+const std::optional<QImage> &Loading::judged() const {
+    return judged_;
+}
+
+// A picture made whole: its rows are all in.
+void Loading::made(const std::optional<QImage> &picture) {
+    if (picture) {
+        rows_ = std::make_unique<ArrivingRows>(picture->height());
+        rows_->arrive(picture->height());
+    }
+    made_.set_value(picture);
+}
+
+void Loading::run(const QString &path) {
+    bool announced = false;
+    try {
+        applyAllocationLimit();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            made(std::nullopt);
+            return;
+        }
+        const Kind kind = kindOf(file);
+        if (kind != Kind::png) {
+            made(decoded(file, false));
+            return;
+        }
+        PngChunks::Layout layout;
+        const std::optional<QByteArray> bytes = readChecked(file, kind, layout);
+        if (!bytes) {
+            made(std::nullopt);
+            return;
+        }
+        std::optional<PngDecoder::Progressive> progressive = PngDecoder::Progressive::start(*bytes, layout);
+        if (!progressive) {
+            made(readWithQt(*bytes));
+            return;
+        }
+        rows_ = std::make_unique<ArrivingRows>(progressive->image().height());
+        made_.set_value(progressive->image());
+        announced = true;
+        if (!progressive->decodeRows(*rows_)) {
+            judged_ = readWithQt(*bytes);
+            rows_->fail();
+        }
+    } catch (...) { // out of memory: the file counts as undecodable
+        if (announced) {
+            judged_.reset();
+            rows_->fail();
+        } else {
+            made_.set_value(std::nullopt);
+        }
+    }
+}
+
 QSize statedSize(const QString &path) {
     applyAllocationLimit();
     QFile file(path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "arriving_rows.h"
 #include "error.h"
 
 #include <QByteArray>
@@ -8,7 +9,10 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
+#include <thread>
 
 enum class ImageFileErrorCase { cannotDecode, cannotWrite };
 
@@ -31,6 +35,36 @@ QImage load(const QByteArray &data);
 // or the file cannot be read. PNG and JPEG headers are read here, other formats by Qt's reader
 // (whose first use in a process looks up Qt's format plugins, several milliseconds).
 QSize statedSize(const QString &path);
+
+// A file loading on a thread of its own, whose picture is used while its rows still arrive: a PNG
+// the fast decoder covers is made before its rows are decoded, any other file once it is whole.
+// Loads as load() does; the destructor waits for the thread.
+class Loading {
+public:
+    explicit Loading(const QString &path);
+    ~Loading();
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+
+    // Waits until the picture is made; nothing when the file cannot be decoded.
+    std::optional<QImage> picture() const;
+    // How far the picture's rows are in; once picture() has given one.
+    const ArrivingRows &rows() const;
+    // When the rows stopped arriving (the fast decode gave up part way): what Qt's reader makes
+    // of the file instead, nothing when it cannot decode it either.
+    const std::optional<QImage> &judged() const;
+
+private:
+    void run(const QString &path);
+    void made(const std::optional<QImage> &picture);
+
+    std::promise<std::optional<QImage>> made_;
+    std::shared_future<std::optional<QImage>> picture_;
+    std::unique_ptr<ArrivingRows> rows_;
+    std::optional<QImage> judged_;
+    std::thread thread_;
+};
+
 // Upright preview whose longer side is at most maxPixel; nothing when the file is unreadable.
 std::optional<QImage> thumbnail(const QString &path, int maxPixel);
 // Writes a PNG atomically, replacing an existing file. Throws ImageFileError::Case::cannotWrite.

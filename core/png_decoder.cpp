@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -131,7 +132,7 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
 }
 
 // One unfiltered row in the layout of the image's format, padding included.
-void store(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
+void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
     auto *pixels = reinterpret_cast<QRgb *>(line);
     switch (colorType) {
     case 0:
@@ -169,6 +170,12 @@ QImage::Format formatOf(quint8 colorType) {
     }
 }
 
+// Bytes per image row: Qt's rows of grey pixels are padded to four bytes.
+qsizetype imageLineOf(const PngChunks::Header &header) {
+    return header.colorType == 0 ? (qsizetype(header.width) + 3) & ~qsizetype(3)
+                                 : qsizetype(header.width) * 4;
+}
+
 // The image's rows and the inflated rows share one buffer: the filtered rows lie at an offset
 // far enough in that writing image row r never reaches filtered row r + 1, so the rows are
 // unfiltered and stored in place and no second buffer of the picture's size is ever taken.
@@ -183,7 +190,7 @@ SharedLayout sharedLayout(const PngChunks::Header &header) {
     const qsizetype width = header.width, height = header.height;
     const int bpp = PngChunks::samplesPerPixel(header.colorType);
     SharedLayout layout{};
-    layout.imageLine = header.colorType == 0 ? (width + 3) & ~qsizetype(3) : width * 4;
+    layout.imageLine = imageLineOf(header);
     layout.filteredLine = width * bpp + 1;
     // Image row r ends at r * imageLine + imageLine, filtered row r + 1 begins at
     // offset + (r + 1) * filteredLine; the difference is linear in r, so its ends decide.
@@ -234,27 +241,107 @@ QImage describedBy(const PngChunks::Header &header, const QByteArray &descriptio
     return reader.read();
 }
 
-} // namespace
+// Unfilters rows one after the other, each against the one before, and stores them in the image's
+// layout: three small rows, zeros above the first, then the row above and the current one in turn.
+class RowStore {
+public:
+    explicit RowStore(const PngChunks::Header &header)
+        : header_(header), bpp_(PngChunks::samplesPerPixel(header.colorType)),
+          rowBytes_(qsizetype(header.width) * bpp_),
+          // One byte beyond the last row for the four-byte reads of toImageRow().
+          rows_(new (std::nothrow) uchar[size_t(rowBytes_) * 3 + 1]()), above_(rows_.get()),
+          current_(rows_.get() + rowBytes_), spare_(rows_.get() + 2 * rowBytes_) {}
 
-std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
+    bool ready() const { return bool(rows_); }
+
+    // filtered is the row with its filter byte, line the image row of lineBytes it becomes.
+    bool store(const uchar *filtered, uchar *line, qsizetype lineBytes) {
+        if (!unfilter(filtered[0], filtered + 1, current_, above_, rowBytes_, bpp_))
+            return false;
+        toImageRow(current_, line, lineBytes, header_.width, header_.colorType);
+        above_ = current_;
+        std::swap(current_, spare_);
+        return true;
+    }
+
+private:
+    const PngChunks::Header header_;
+    const int bpp_;
+    const qsizetype rowBytes_;
+    const std::unique_ptr<uchar[]> rows_;
+    uchar *above_, *current_, *spare_;
+};
+
+// The image data of a file the fast path covers, once every check that needs no inflating has
+// passed: the chunks' checksums, as libpng checks them.
+std::optional<QByteArrayView> checkedImageData(QByteArrayView png, const PngChunks::Layout &layout,
+                                               Buffer &joined) {
     if (!covers(layout) || !checksumMatches(png, PngChunks::signature.size()))
         return std::nullopt;
     // Qt's reader takes an end chunk whose checksum is cut off, but not a wrong one.
     if (png.size() >= layout.endOffset + 12 && !checksumMatches(png, layout.endOffset))
         return std::nullopt;
+    return imageData(png, layout, joined);
+}
+
+// The picture over bits, which it frees, with what the file's chunks describe; a null picture
+// when either fails.
+QImage pictureOver(uchar *bits, const PngChunks::Layout &layout, qsizetype imageLine) {
+    const PngChunks::Header &header = layout.header;
+    QImage image(bits, int(header.width), int(header.height), imageLine, formatOf(header.colorType),
+                 std::free, bits);
+    if (image.isNull()) {
+        std::free(bits);
+        return {};
+    }
+    if (!layout.description.isEmpty()) {
+        const QImage described = describedBy(header, layout.description);
+        if (described.isNull())
+            return {};
+        image.setColorSpace(described.colorSpace());
+        image.setDotsPerMeterX(described.dotsPerMeterX());
+        image.setDotsPerMeterY(described.dotsPerMeterY());
+        image.setOffset(described.offset());
+    }
+    return image;
+}
+
+// Accepts what ISA-L's inflate reports on the way: anything but an error or a request for a
+// preset dictionary, which PNG forbids.
+bool inflating(int result) {
+    return result >= 0 && result != ISAL_NEED_DICT;
+}
+
+// Whether the stream ends here, its checksum matching, without a byte more of output: asked for
+// one byte more, the inflate must give none and finish.
+bool endsCleanly(inflate_state &state) {
+    for (;;) {
+        uchar extra;
+        state.next_out = &extra;
+        state.avail_out = 1;
+        const uint32_t unread = state.avail_in;
+        if (!inflating(isal_inflate(&state)) || state.avail_out == 0)
+            return false;
+        if (state.block_state == ISAL_BLOCK_FINISH)
+            return true;
+        if (state.avail_in == unread)
+            return false; // the data ends before the stream does
+    }
+}
+
+} // namespace
+
+std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
     Buffer joined(nullptr, std::free);
-    const std::optional<QByteArrayView> stream = imageData(png, layout, joined);
+    const std::optional<QByteArrayView> stream = checkedImageData(png, layout, joined);
     if (!stream)
         return std::nullopt;
 
     const PngChunks::Header &header = layout.header;
-    const int bpp = PngChunks::samplesPerPixel(header.colorType);
-    const qsizetype rowBytes = qsizetype(header.width) * bpp;
     const SharedLayout shared = sharedLayout(header);
     Buffer buffer(static_cast<uchar *>(HugePages::allocate(qsizetype(shared.size))), std::free);
-    // One byte beyond the last row for the four-byte reads of store().
-    const std::unique_ptr<uchar[]> rows(new (std::nothrow) uchar[size_t(rowBytes) * 3 + 1]());
-    if (!buffer || !rows)
+    RowStore rows(header);
+    if (!buffer || !rows.ready())
         return std::nullopt;
     // The image data is inflated at shared.offset first; the rows are written from the start after.
     const HugePages::Populating populating(buffer.get(), qsizetype(shared.size), shared.offset);
@@ -268,36 +355,75 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
                                       buffer.get() + shared.offset, filteredBytes, &consumed,
                                       nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;
-
-    // Three small rows: zeros above the first, then the row above and the current one in turn.
-    uchar *above = rows.get(), *current = rows.get() + rowBytes, *spare = rows.get() + 2 * rowBytes;
-    for (quint32 y = 0; y < header.height; ++y) {
-        const uchar *filtered = buffer.get() + shared.offset + qsizetype(y) * shared.filteredLine;
-        if (!unfilter(filtered[0], filtered + 1, current, above, rowBytes, bpp))
+    for (quint32 y = 0; y < header.height; ++y)
+        if (!rows.store(buffer.get() + shared.offset + qsizetype(y) * shared.filteredLine,
+                        buffer.get() + qsizetype(y) * shared.imageLine, shared.imageLine))
             return std::nullopt;
-        store(current, buffer.get() + qsizetype(y) * shared.imageLine, shared.imageLine, header.width,
-              header.colorType);
-        above = current;
-        std::swap(current, spare);
-    }
-    uchar *bits = buffer.release();
-    QImage image(bits, int(header.width), int(header.height), shared.imageLine, formatOf(header.colorType),
-                 std::free, bits);
-    if (image.isNull()) {
-        std::free(bits);
+    QImage image = pictureOver(buffer.release(), layout, shared.imageLine);
+    if (image.isNull())
         return std::nullopt;
-    }
-
-    if (!layout.description.isEmpty()) {
-        const QImage described = describedBy(header, layout.description);
-        if (described.isNull())
-            return std::nullopt;
-        image.setColorSpace(described.colorSpace());
-        image.setDotsPerMeterX(described.dotsPerMeterX());
-        image.setDotsPerMeterY(described.dotsPerMeterY());
-        image.setOffset(described.offset());
-    }
     return image;
+}
+
+std::optional<Progressive> Progressive::start(QByteArrayView png, const PngChunks::Layout &layout) {
+    Progressive progressive;
+    const std::optional<QByteArrayView> stream = checkedImageData(png, layout, progressive.joined_);
+    if (!stream)
+        return std::nullopt;
+    progressive.stream_ = *stream;
+    progressive.header_ = layout.header;
+    const qsizetype imageLine = imageLineOf(layout.header);
+    auto *bits = static_cast<uchar *>(HugePages::allocate(imageLine * layout.header.height));
+    if (!bits)
+        return std::nullopt;
+    progressive.bits_ = bits;
+    progressive.image_ = pictureOver(bits, layout, imageLine);
+    if (progressive.image_.isNull())
+        return std::nullopt;
+    return progressive;
+}
+
+bool Progressive::decodeRows(ArrivingRows &arriving) {
+    const qsizetype filteredLine =
+        qsizetype(header_.width) * PngChunks::samplesPerPixel(header_.colorType) + 1;
+    const qsizetype imageLine = imageLineOf(header_);
+    // Pieces of about 256 KiB stay in the cache between their inflating and their unfiltering.
+    const qsizetype pieceRows = std::max<qsizetype>(1, 256 * 1024 / filteredLine);
+    const qsizetype pieceBytes = pieceRows * filteredLine;
+    const std::unique_ptr<uchar[]> piece(new (std::nothrow) uchar[size_t(pieceBytes)]);
+    const auto state = std::make_unique<inflate_state>();
+    RowStore rows(header_);
+    if (!piece || !rows.ready())
+        return false;
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_ZLIB;
+    state->next_in = const_cast<uint8_t *>(reinterpret_cast<const uint8_t *>(stream_.data()));
+    state->avail_in = uint32_t(stream_.size());
+    qsizetype held = 0; // bytes of the next rows already in piece
+    quint32 y = 0;
+    while (y < header_.height) {
+        state->next_out = piece.get() + held;
+        state->avail_out = uint32_t(pieceBytes - held);
+        const uint32_t unread = state->avail_in;
+        if (!inflating(isal_inflate(state.get())))
+            return false;
+        const qsizetype filled = pieceBytes - qsizetype(state->avail_out);
+        const qsizetype whole = std::min<qsizetype>(filled / filteredLine, header_.height - y);
+        if (filled == held && state->avail_in == unread)
+            return false; // the stream ended, or its data did, before the last row
+        for (qsizetype r = 0; r < whole; ++r, ++y)
+            if (!rows.store(piece.get() + r * filteredLine, bits_ + qsizetype(y) * imageLine, imageLine))
+                return false;
+        // The last row is announced only once the stream has turned out to end cleanly.
+        arriving.arrive(int(std::min(y, header_.height - 1)));
+        held = filled - whole * filteredLine;
+        std::memmove(piece.get(), piece.get() + whole * filteredLine, size_t(held));
+    }
+    // The stream must fill the rows exactly, as for the decode in one go.
+    if (held != 0 || !endsCleanly(*state))
+        return false;
+    arriving.arrive(int(header_.height));
+    return true;
 }
 
 void prepare() {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "arriving_rows.h"
 #include "png_chunks.h"
 
 #include <QByteArrayView>
 #include <QImage>
+#include <memory>
 #include <optional>
 
 // A fast path for the PNGs screenshots and bezels are: 8-bit grey, grey with alpha, RGB or RGBA
@@ -16,6 +18,32 @@ namespace PngDecoder {
 // The decoded picture of a file whose chunks were walked into layout; nothing when the file is of
 // another kind or does not decode cleanly, and then Qt's reader is the judge of it.
 std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout);
+
+// The same decode for a picture that is used while it decodes, in two steps: start() makes the
+// picture, with what the chunks describe, once every check that needs no inflating has passed;
+// decodeRows() then inflates the image data piece by piece and announces the rows to arriving as
+// it stores them. It inflates with ISA-L, whose inflate streams and is also the faster one on
+// photographic data (libdeflate's is on flat pictures, which inflate in a few milliseconds).
+class Progressive {
+public:
+    // Nothing when the file is of another kind or fails those checks.
+    static std::optional<Progressive> start(QByteArrayView png, const PngChunks::Layout &layout);
+
+    const QImage &image() const { return image_; }
+    // False when the data does not decode cleanly; the rows announced by then are final, but the
+    // picture is not the file's, which is Qt's reader's to judge. The last row is announced only
+    // with the end of the data checked.
+    bool decodeRows(ArrivingRows &arriving);
+
+private:
+    Progressive() = default;
+
+    QImage image_;
+    uchar *bits_ = nullptr; // image_'s, written before a row is announced
+    QByteArrayView stream_;
+    std::unique_ptr<uchar, void (*)(void *)> joined_{nullptr, std::free};
+    PngChunks::Header header_;
+};
 
 // Does once, ahead, what the first decode of a file with colour chunks waits for: Qt's reader
 // looking up its format plugins. For a thread with nothing else to do while another decodes.

@@ -19,7 +19,6 @@
 #include <QImageReader>
 #include <algorithm>
 #include <exception>
-#include <future>
 
 namespace HeadlessExport {
 
@@ -79,24 +78,19 @@ std::optional<QString> chosenColor(const BezelModelGroup &group, const ExportReq
          listOr(candidates, QStringLiteral("色の区別なし")) + QStringLiteral("）"));
 }
 
-// The screenshot decoded on a second thread; a failure comes back as nothing, not as an
-// exception crossing the thread.
-std::shared_future<std::optional<QImage>> startDecoding(const QString &path) {
-    return std::async(std::launch::async,
-                      [path]() -> std::optional<QImage> {
-                          try {
-                              return ImageFile::load(path);
-                          } catch (...) {
-                              return std::nullopt;
-                          }
-                      })
-        .share();
-}
-
 QImage screenshotFrom(const std::optional<QImage> &decoded, const QString &path) {
     if (!decoded)
         fail(QStringLiteral("スクショを読み込めません: ") + path);
     return *decoded;
+}
+
+// The screenshot with every row in; what Qt's reader makes of the file when the fast decode gave
+// up part way.
+QImage wholeScreenshot(const ImageFile::Loading &loading, const QString &path) {
+    const std::optional<QImage> picture = loading.picture();
+    if (picture && !loading.rows().awaitAll())
+        return screenshotFrom(loading.judged(), path);
+    return screenshotFrom(picture, path);
 }
 
 QList<BezelModelGroup> libraryGroups(const BezelLibrary &library) {
@@ -137,6 +131,65 @@ QString outputPath(const ExportRequest &request, const QString &currentDirectory
     if (request.output)
         return request.output->startsWith(u'/') ? *request.output : directory.filePath(*request.output);
     return directory.filePath(defaultFileName(request.screenshot, bezel, canvas));
+}
+
+// What an export has settled before its screenshot is in: the bezel chosen by the size the
+// screenshot's header states, and that bezel's image, when the header states one.
+struct ExportPlan {
+    const ExportRequest &request;
+    const BezelLibrary &library;
+    const QString &currentDirectory;
+    const LineSink &warn;
+    QSize stated;
+    std::optional<BezelModelGroup> group;
+    std::optional<BezelSelection> selection;
+    std::optional<EarlyBezelImage> early;
+};
+
+// Composes and writes the export of screenshot, whose rows may still be arriving (rows): every
+// failure but a picture that stops arriving is reported as for a picture decoded in full first,
+// so each waits to learn that the picture decodes; ArrivingRows::Failed says it did not.
+QString exportScreenshot(ExportPlan plan, const QImage &screenshot, const ArrivingRows *rows) {
+    const auto decodes = [rows] {
+        if (rows && !rows->awaitAll())
+            throw ArrivingRows::Failed();
+    };
+    const ExportRequest &request = plan.request;
+    try {
+        if (screenshot.size() != plan.stated) { // no size in the header, or not the picture's own
+            plan.selection = selectBezel(*plan.group, request, screenshot.size());
+            plan.early.reset();
+        }
+        const Bezel bezel = plan.selection->resolved();
+        if (!AspectMatcher::matches(screenshot.width(), screenshot.height(), bezel.aperture)) {
+            decodes();
+            plan.warn(QStringLiteral("スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（") +
+                      bezel.modelName() + QStringLiteral("）"));
+        }
+        const QImage image = plan.early ? taken(*plan.early) : bezelImage(plan.library, *plan.selection);
+        const ComposeSettings settings{request.background};
+        const ScreenCrop crop = request.fill ? ScreenCrop::fill : ScreenCrop::fit;
+        std::optional<ExportRequest::Canvas> canvas;
+        if (request.canvas)
+            canvas = resolvedCanvas(*request.canvas, bezel);
+        const QString path = outputPath(request, plan.currentDirectory, bezel, canvas);
+        // A pipe or device named as the output is refused in its own words before any work is done.
+        FileSystem::requireReplaceable(path);
+        // Composed band by band inside the encoder; a composition failure passes through unchanged.
+        const Composer::Composition composition =
+            Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas, rows);
+        try {
+            ImageFile::writePNG(composition.surface, composition.paintRows, path);
+        } catch (const ImageFileError &) {
+            fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
+        }
+        return path;
+    } catch (const ArrivingRows::Failed &) {
+        throw;
+    } catch (...) {
+        decodes();
+        throw;
+    }
 }
 
 void listModels(const BezelLibrary &library, const LineSink &out, const LineSink &err) {
@@ -217,56 +270,36 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
 QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
             const LineSink &warn) {
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
-    // thread while the bezel is chosen by the size the screenshot's header states and decoded here.
+    // thread while the bezel is chosen by the size the screenshot's header states and decoded here,
+    // and the picture is composed and encoded while its rows still arrive.
     // Only a regular file can be read twice; a pipe such as /dev/stdin is left to the one decode.
     const QSize stated =
         QFileInfo(request.screenshot).isFile() ? ImageFile::statedSize(request.screenshot) : QSize();
-    const std::shared_future<std::optional<QImage>> decoding = startDecoding(request.screenshot);
-    const auto decoded = [&] { return screenshotFrom(decoding.get(), request.screenshot); };
-    std::optional<BezelModelGroup> group;
-    std::optional<BezelSelection> selection;
-    std::optional<EarlyBezelImage> early;
+    const ImageFile::Loading loading(request.screenshot);
+    ExportPlan plan{request, library, currentDirectory, warn, stated, {}, {}, {}};
     try {
         const QList<BezelModelGroup> groups = libraryGroups(library);
         if (groups.isEmpty())
             fail(QStringLiteral("ベゼルが登録されていません。アプリでベゼルを取り込んでください"));
-        group = selectGroup(request.model, groups);
+        plan.group = selectGroup(request.model, groups);
         if (stated.isValid()) {
-            selection = selectBezel(*group, request, stated);
-            early = loadEarly(library, *selection);
+            plan.selection = selectBezel(*plan.group, request, stated);
+            plan.early = loadEarly(library, *plan.selection);
         }
     } catch (...) {
-        decoded(); // an unreadable screenshot is still the first failure reported
+        wholeScreenshot(loading,
+                        request.screenshot); // an unreadable screenshot is still the first failure reported
         throw;
     }
     PngDecoder::prepare();
-    const QImage screenshot = decoded();
-    if (screenshot.size() != stated) { // no size in the header, or not the picture's own
-        selection = selectBezel(*group, request, screenshot.size());
-        early.reset();
-    }
-    const Bezel bezel = selection->resolved();
-    if (!AspectMatcher::matches(screenshot.width(), screenshot.height(), bezel.aperture))
-        warn(QStringLiteral("スクショの縦横比がベゼルの画面領域と合いません。余白が黒になります（") +
-             bezel.modelName() + QStringLiteral("）"));
-    const QImage image = early ? taken(*early) : bezelImage(library, *selection);
-    const ComposeSettings settings{request.background};
-    const ScreenCrop crop = request.fill ? ScreenCrop::fill : ScreenCrop::fit;
-    std::optional<ExportRequest::Canvas> canvas;
-    if (request.canvas)
-        canvas = resolvedCanvas(*request.canvas, bezel);
-    const QString path = outputPath(request, currentDirectory, bezel, canvas);
-    // A pipe or device named as the output is refused in its own words before any work is done.
-    FileSystem::requireReplaceable(path);
-    // Composed band by band inside the encoder; a composition failure passes through unchanged.
-    const Composer::Composition composition =
-        Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas);
+    const QImage screenshot = screenshotFrom(loading.picture(), request.screenshot);
     try {
-        ImageFile::writePNG(composition.surface, composition.paintRows, path);
-    } catch (const ImageFileError &) {
-        fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
+        return exportScreenshot(plan, screenshot, &loading.rows());
+    } catch (const ArrivingRows::Failed &) {
     }
-    return path;
+    // The fast decode gave up part way: the file is Qt's reader's to judge, and the export is made
+    // again from what it reads, as if the fast decode had refused the file at once.
+    return exportScreenshot(plan, screenshotFrom(loading.judged(), request.screenshot), nullptr);
 }
 
 BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<BezelModelGroup> &groups) {

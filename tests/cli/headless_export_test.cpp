@@ -6,12 +6,14 @@
 #include "cli/headless_export.h"
 #include "fixtures.h"
 #include "image_file.h"
+#include "imaging_fixtures.h"
 #include "library_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -527,6 +529,68 @@ TEST_F(HeadlessExportTest, ReportsEachFailureOnOneLine) {
     for (const auto &c : cases)
         expectFailure(c.options, c.message);
     EXPECT_TRUE(writtenPNGs().isEmpty()) << lines(writtenPNGs());
+}
+
+// The screenshot is framed while its rows are still decoding. When the decode gives up part way,
+// the export is what Qt's reader makes of the file: refused with the screenshot's error alone, or
+// written from Qt's picture, as when the file is refused at once.
+TEST_F(HeadlessExportTest, AScreenshotThatFailsPartWayIsJudgedByQtsReader) {
+    addPhone(QStringLiteral("iPhone 16"), QStringLiteral("Black"), BezelOrientation::portrait);
+    // An RGB picture written with every row unfiltered, so that the stream can be rebuilt with a
+    // row more, or with its last bytes damaged.
+    const auto png = [](QSize size, int extraRows, bool damaged) -> QByteArray {
+        const QImage image = ImagingFixtures::photoLike(size, 5).convertToFormat(QImage::Format_RGB888);
+        QByteArray rows;
+        for (int y = 0; y < size.height() + extraRows; ++y)
+            rows += '\0' + QByteArray(reinterpret_cast<const char *>(image.constScanLine(y % size.height())),
+                                      qsizetype(size.width()) * 3);
+        QByteArray stream = ImagingFixtures::zlibCompressed(rows);
+        if (damaged)
+            stream[stream.size() - 1] = char(stream.back() ^ 1);
+        QByteArray header(13, '\0');
+        qToBigEndian(quint32(size.width()), header.data());
+        qToBigEndian(quint32(size.height()), header.data() + 4);
+        header[8] = 8;
+        header[9] = 2;
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + ImagingFixtures::pngChunk("IHDR", header) +
+               ImagingFixtures::pngChunk("IDAT", stream) + ImagingFixtures::pngChunk("IEND", {});
+    };
+    const auto saved = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(inCwd(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return name;
+    };
+    // On a large canvas the screenshot is drawn as it is, band by band as its rows arrive.
+    const auto exporting = [](const QString &screenshot, const QString &output) {
+        return QStringList{QStringLiteral("--export"), screenshot,
+                           QStringLiteral("--size"),   QStringLiteral("1320x2868"),
+                           QStringLiteral("--output"), output};
+    };
+    const QSize fits(603, 1311), square(700, 700);
+    const QString clean = saved(QStringLiteral("clean.png"), png(fits, 0, false));
+    const QString longer = saved(QStringLiteral("longer.png"), png(fits, 1, false));
+    const CommandLineRun reference = run(exporting(clean, QStringLiteral("reference.png")));
+    ASSERT_EQ(reference.status, 0) << lines(reference.err);
+
+    const CommandLineRun fromQt = run(exporting(longer, QStringLiteral("from-qt.png")));
+    EXPECT_EQ(fromQt.status, 0) << lines(fromQt.err);
+    EXPECT_TRUE(fromQt.err.isEmpty()) << lines(fromQt.err);
+    EXPECT_TRUE(ImagingFixtures::readAll(inCwd(QStringLiteral("from-qt.png"))) ==
+                ImagingFixtures::readAll(inCwd(QStringLiteral("reference.png"))));
+
+    const CommandLineRun warnedOnce = run(exporting(
+        saved(QStringLiteral("square-longer.png"), png(square, 1, false)), QStringLiteral("sq.png")));
+    EXPECT_EQ(warnedOnce.status, 0);
+    EXPECT_EQ(warnedOnce.err.size(), 1) << lines(warnedOnce.err);
+
+    for (const QSize size : {fits, square}) {
+        const QString damaged = saved(QStringLiteral("damaged.png"), png(size, 0, true));
+        for (const QString &output : {QStringLiteral("out.png"), QStringLiteral("missing/out.png")})
+            expectFailure(exporting(damaged, output),
+                          QStringLiteral("スクショを読み込めません: ") + inCwd(damaged));
+    }
+    EXPECT_FALSE(QFile::exists(inCwd(QStringLiteral("out.png"))));
 }
 
 TEST_F(HeadlessExportTest, AnEmptyLibraryCannotExport) {

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -396,6 +399,80 @@ TEST(Composer, BandedEncodingGivesTheFileOfComposingFirst) {
                 : Composer::prepare(c.screenshot, c.bezel, c.bezelImage, settings, c.crop, c.scale);
         onePass.paintRows(0, onePass.surface.height());
         EXPECT_EQ(onePass.surface, whole) << "painting in one pass gives other pixels";
+    }
+}
+
+// The screenshot's rows arrive a few at a time on another thread while the bands are painted and
+// encoded; rows not in yet hold noise, so a band that drew one before it came would show it in a
+// file other than that of the screenshot in full.
+TEST(Composer, BandsWaitForTheScreenshotRowsTheyDraw) {
+    const QSize bezelSize(700, 1400);
+    const QRect screen(50, 60, 600, 1280);
+    const QImage frame = device(bezelSize, QRect(8, 0, 684, 1400), screen);
+    const Bezel portrait = record(bezelSize, screen, 70);
+    const QImage opaque = ImagingFixtures::photoLike(QSize(603, 1311), 3);
+    const QImage translucent = ImagingFixtures::photoLike(QSize(603, 1311), 4, true);
+    QImage p3Shot = opaque.copy();
+    p3Shot.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QImage grey = opaque.convertToFormat(QImage::Format_Grayscale8);
+    const BackgroundStyle gradient = BackgroundStyle::gradient({0.2, 0.3, 0.9, 1}, {0.7, 0.3, 0.8, 0.6}, 33);
+    const struct {
+        const char *what;
+        const QImage &screenshot;
+        std::optional<PixelSize> canvas;
+        ScreenCrop crop;
+    } cases[] = {
+        {"canvas, fit", opaque, PixelSize{1320, 2868}, ScreenCrop::fit},
+        {"own size, translucent screenshot", translucent, std::nullopt, ScreenCrop::fit},
+        {"own size, zoomed past the bottom", opaque, std::nullopt, {1.6, 0, 0.3}},
+        {"canvas, converted colours", p3Shot, PixelSize{1320, 2868}, ScreenCrop::fill},
+        {"canvas, reduced below half", opaque, PixelSize{300, 650}, ScreenCrop::fit},
+        {"grey screenshot", grey, std::nullopt, ScreenCrop::fill},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComposeSettings settings = on(gradient);
+        const Composer::Composition whole =
+            Composer::prepareForExport(c.screenshot, portrait, frame, settings, c.crop, c.canvas);
+        const QByteArray expected = PngEncoder::encode(whole.surface, whole.paintRows);
+        QImage arriving = ImagingFixtures::photoLike(c.screenshot.size(), 9, c.screenshot.hasAlphaChannel())
+                              .convertToFormat(c.screenshot.format());
+        arriving.setColorSpace(c.screenshot.colorSpace());
+        uchar *bits = arriving.bits();
+        ArrivingRows rows(arriving.height());
+        std::thread filler([&] {
+            for (int y = 0; y < arriving.height(); y += 8) {
+                const int last = std::min(arriving.height(), y + 8);
+                for (int r = y; r < last; ++r)
+                    std::memcpy(bits + qsizetype(r) * arriving.bytesPerLine(), c.screenshot.constScanLine(r),
+                                size_t(c.screenshot.bytesPerLine()));
+                rows.arrive(last);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+        const Composer::Composition banded =
+            Composer::prepareForExport(arriving, portrait, frame, settings, c.crop, c.canvas, &rows);
+        EXPECT_TRUE(PngEncoder::encode(banded.surface, banded.paintRows) == expected);
+        filler.join();
+    }
+}
+
+// When the screenshot's rows stop arriving, also below what the picture shows, nothing is written.
+TEST(Composer, RowsThatStopArrivingWriteNothing) {
+    const QImage screenshot = stripes(QSize(80, 160));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    for (const int arrived : {0, 100, 159}) {
+        SCOPED_TRACE(arrived);
+        ArrivingRows rows(screenshot.height());
+        rows.arrive(arrived);
+        rows.fail();
+        const Composer::Composition composition =
+            Composer::prepareForExport(screenshot, smallBezel, smallDevice, on(BackgroundStyle::solid(blue)),
+                                       ScreenCrop::fit, PixelSize{1200, 1100}, &rows);
+        EXPECT_THROW(ImageFile::writePNG(composition.surface, composition.paintRows, path),
+                     ArrivingRows::Failed);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -97,6 +98,23 @@ std::optional<QImage> fastDecoded(const QByteArray &png) {
     return PngDecoder::decode(png, walk.layout());
 }
 
+// The decode that hands out its picture first, run to its end on this thread; nothing when it
+// refuses the file at the start or part way.
+std::optional<QImage> progressivelyDecoded(const QByteArray &png) {
+    PngChunks::Walk walk(ImageFile::maxDecodedBytes);
+    if (walk.advance(png, true) != PngChunks::Walk::State::complete)
+        return std::nullopt;
+    std::optional<PngDecoder::Progressive> progressive = PngDecoder::Progressive::start(png, walk.layout());
+    if (!progressive)
+        return std::nullopt;
+    const QImage image = progressive->image();
+    ArrivingRows rows(image.height());
+    if (!progressive->decodeRows(rows))
+        return std::nullopt;
+    EXPECT_TRUE(rows.awaitAll()) << "rows kept back";
+    return image;
+}
+
 // Scan lines as stored, padding left out: the format decides what the bytes mean.
 QByteArray storedPixels(const QImage &image) {
     QByteArray bytes;
@@ -153,8 +171,77 @@ TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
                 const std::optional<QImage> fast = fastDecoded(png);
                 ASSERT_TRUE(fast) << "the fast path stepped aside";
                 expectSameImage(*fast, qtRead(png));
+                const std::optional<QImage> progressive = progressivelyDecoded(png);
+                ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
+                expectSameImage(*progressive, qtRead(png));
                 expectSameImage(ImageFile::load(png), qtRead(png));
             }
+        }
+    }
+}
+
+// Pictures whose rows span several of the pieces the progressive decode inflates at a time, in
+// several image data chunks.
+TEST(PngDecoder, ProgressiveDecodeGivesThePictureOverManyPieces) {
+    for (const quint8 colorType : {quint8(0), quint8(2), quint8(4), quint8(6)}) {
+        SCOPED_TRACE(testing::Message() << "colour type " << int(colorType));
+        const QByteArray png = drawnPng(701, 400, colorType);
+        const qsizetype idat = png.indexOf("IDAT") - 4;
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + idat);
+        const QByteArray data = png.mid(idat + 8, length);
+        QByteArray chunks;
+        for (qsizetype at = 0; at < data.size(); at += 70001)
+            chunks += pngChunk("IDAT", data.mid(at, 70001));
+        const QByteArray split = png.left(idat) + chunks + png.mid(idat + 12 + length);
+        for (const QByteArray &file : {png, split}) {
+            const std::optional<QImage> progressive = progressivelyDecoded(file);
+            ASSERT_TRUE(progressive);
+            expectSameImage(*progressive, qtRead(png));
+        }
+    }
+}
+
+// A file loading on its own thread hands out its picture, then its rows; when the fast decode
+// gives up part way the rows stop arriving and Qt's reader's picture takes over.
+TEST(PngDecoder, LoadingHandsOutThePictureAndWhatQtsReaderMakesOfAFileItGivesUpOn) {
+    const QByteArray png = drawnPng(300, 500, 2);
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + idat);
+    const QByteArray tooLong = png.left(idat) +
+                               pngChunk("IDAT", zlibCompressed(QByteArray(501 * 901, '\0'))) +
+                               png.mid(idat + 12 + length);
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray png;
+        bool rowsArrive;
+    } cases[] = {
+        {"whole", png, true},
+        {"a row more than the picture", tooLong, false},
+        {"not a PNG", QByteArray("GIF89a"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.png);
+        file.close();
+        const ImageFile::Loading loading(path);
+        const std::optional<QImage> picture = loading.picture();
+        const QImage expected = qtRead(c.png);
+        if (expected.isNull()) {
+            EXPECT_EQ(picture, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(loading.rows().awaitAll(), c.rowsArrive);
+        if (c.rowsArrive) {
+            expectSameImage(*picture, expected);
+        } else {
+            ASSERT_TRUE(loading.judged());
+            expectSameImage(*loading.judged(), expected);
+            EXPECT_THROW(loading.rows().await(picture->height()), ArrivingRows::Failed);
         }
     }
 }
@@ -214,6 +301,7 @@ TEST(PngDecoder, HandsEveryOtherFormToQtsReader) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fastDecoded(c.png), std::nullopt);
+        EXPECT_EQ(progressivelyDecoded(c.png), std::nullopt);
         const QImage expected = qtRead(c.png);
         if (expected.isNull()) {
             EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
@@ -266,6 +354,13 @@ TEST(PngDecoder, TakesAndRefusesDamagedFilesAsQtsReaderDoes) {
         SCOPED_TRACE(c.name);
         const QImage expected = qtRead(c.png);
         EXPECT_EQ(!expected.isNull(), c.qtTakes) << "the fixture is not what it should be";
+        // Both fast decodes take and refuse the same files, and take them as Qt's reader does.
+        PngChunks::Walk walk(ImageFile::maxDecodedBytes);
+        const bool walked = walk.advance(c.png, true) == PngChunks::Walk::State::complete;
+        const std::optional<QImage> progressive = progressivelyDecoded(c.png);
+        EXPECT_EQ(progressive.has_value(), walked && PngDecoder::decode(c.png, walk.layout()).has_value());
+        if (progressive)
+            expectSameImage(*progressive, expected);
         if (expected.isNull()) {
             EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
         } else {
