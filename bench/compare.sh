@@ -10,8 +10,9 @@
 #           transparent around it
 # Every round runs, one right after the other: our export with the bezel cache warm, our export
 # with the cache emptied first (cold), the libvips peer, ImageMagick, and the floor: decoding both
-# inputs and encoding our output's pixels with our codecs in one process, timed inside it (so it
-# has no process start) and as a whole process less its reading of our output (floor process).
+# inputs (each with the faster of our two PNG decodes) and encoding our output's pixels with our
+# encoder in one process, timed inside it (so it has no process start) and as a whole process less
+# its reading of our output and its slower decodes (floor process).
 # Each round also times the export against a library of 500 bezels beside the same with 1, and
 # --list-models five times against each, in pairs. Printed: medians with [min-max] of wall time,
 # CPU time (user + system) and peak memory, and the ratios taken round by round.
@@ -121,11 +122,11 @@ round_of() { # set cpus
         done
         measure "$set $job floor-run" "$cpus" "$build/bin/export_bench" --floor "$in/$job.png" "$bezel" \
             "$out/$job-ours.png" "$figures"
-        local codecs reading wall
-        read -r codecs reading <"$figures"
+        local codecs other wall
+        read -r codecs other <"$figures"
         wall="$(tail -1 "$results" | cut -d' ' -f4)"
         echo "$set $job floor $codecs 0 0" >>"$results"
-        echo "$set $job floor-process $(awk -v w="$wall" -v r="$reading" 'BEGIN { printf "%.1f", w - r }') 0 0" \
+        echo "$set $job floor-process $(awk -v w="$wall" -v r="$other" 'BEGIN { printf "%.1f", w - r }') 0 0" \
             >>"$results"
     done
     local pair library

@@ -11,10 +11,13 @@
 //                                     "W H X Y SW SH": the bezel's size and screen window
 //   export_bench --floor SHOT BEZEL RESULT FIGURES
 //                                     decodes SHOT and BEZEL and encodes the pixels of RESULT in
-//                                     this process and writes "CODECS_MS READ_MS" to FIGURES: the
-//                                     time of that work, and of reading RESULT before it (which a
-//                                     timing of the whole process takes off to get the floor with
-//                                     a process's start and end)
+//                                     this process and writes "CODECS_MS OTHER_MS" to FIGURES: the
+//                                     time of that work, and of the work around it (reading RESULT,
+//                                     and the slower decodes, below), which a timing of the whole
+//                                     process takes off to get the floor with a process's start
+//                                     and end. Each input is decoded both ways the program decodes
+//                                     (in one call, and streaming as an export's screenshot) and
+//                                     the faster one counts.
 //   export_bench [benchmark options]  times the floor on its own inputs with Google Benchmark
 #include "bench_images.h"
 #include "bezel_library.h"
@@ -28,8 +31,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -55,16 +60,40 @@ Bezel writeLibrary(const QString &appDirectory, const QString &bezelPath, int co
     return Bezel::load(bezels.filePath(QFileInfo(sidecar).fileName()));
 }
 
-void floorOnce(const QString &shot, const QString &bezel, const QImage &result) {
-    benchmark::DoNotOptimize(ImageFile::load(shot));
-    benchmark::DoNotOptimize(ImageFile::load(bezel));
+double millisecondsOf(const QElapsedTimer &timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The time of the faster of the two decodes of the file, and that of the slower one.
+std::pair<double, double> decodeTimes(const QString &path) {
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(ImageFile::load(path));
+    const double whole = millisecondsOf(timer);
+    timer.start();
+    {
+        const ImageFile::Loading loading(path);
+        benchmark::DoNotOptimize(loading.picture());
+        benchmark::DoNotOptimize(loading.rows().awaitAll());
+    }
+    const double streamed = millisecondsOf(timer);
+    return std::minmax(whole, streamed);
+}
+
+// The floor's time, and that of the slower decodes it also ran.
+std::pair<double, double> floorOnce(const QString &shot, const QString &bezel, const QImage &result) {
+    const auto [shotTime, shotSlower] = decodeTimes(shot);
+    const auto [bezelTime, bezelSlower] = decodeTimes(bezel);
+    QElapsedTimer timer;
+    timer.start();
     benchmark::DoNotOptimize(PngEncoder::encode(result));
+    return {shotTime + bezelTime + millisecondsOf(timer), shotSlower + bezelSlower};
 }
 
 void exportFloor(benchmark::State &state, const QString &shot, const QString &bezel, const QString &result) {
     const QImage output = ImageFile::load(result);
     for (auto _ : state)
-        floorOnce(shot, bezel, output);
+        state.SetIterationTime(floorOnce(shot, bezel, output).first / 1e3);
 }
 
 QString argument(char **argv, int i) {
@@ -80,12 +109,10 @@ int main(int argc, char **argv) {
         QElapsedTimer timer;
         timer.start();
         const QImage result = ImageFile::load(argument(argv, 4));
-        const qint64 read = timer.nsecsElapsed();
-        timer.start();
-        floorOnce(argument(argv, 2), argument(argv, 3), result);
-        const qint64 codecs = timer.nsecsElapsed();
-        const QByteArray line = QByteArray::number(double(codecs) / 1e6, 'f', 1) + ' ' +
-                                QByteArray::number(double(read) / 1e6, 'f', 1) + '\n';
+        const double read = millisecondsOf(timer);
+        const auto [codecs, slower] = floorOnce(argument(argv, 2), argument(argv, 3), result);
+        const QByteArray line =
+            QByteArray::number(codecs, 'f', 1) + ' ' + QByteArray::number(read + slower, 'f', 1) + '\n';
         QFile figures(argument(argv, 5));
         return figures.open(QIODevice::WriteOnly) && figures.write(line) == line.size() ? 0 : 1;
     }
@@ -117,7 +144,7 @@ int main(int argc, char **argv) {
                         result);
     benchmark::RegisterBenchmark("exportFloor", exportFloor, shot, bezel, result)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -259,7 +259,8 @@ void paintBand(Band &band, const RowPainter &paintRows) {
 
 // Whether every row band i filters (its own, the window before it and the row above that) is
 // painted, waiting for the bands above it that are still being painted. Those were taken before
-// band i and never wait for anything while painting, so the wait ends.
+// band i and wait for nothing while painting but rows that a thread outside this pool decodes,
+// so the wait ends.
 bool rowsAbovePainted(std::vector<Band> &bands, size_t i, qsizetype stride) {
     const int first = bands[i].firstRow;
     const int lowestRead = std::max(0, first - primingRows(first, stride) - 1);

@@ -287,8 +287,8 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
             plan.early = loadEarly(library, *plan.selection);
         }
     } catch (...) {
-        wholeScreenshot(loading,
-                        request.screenshot); // an unreadable screenshot is still the first failure reported
+        // An unreadable screenshot is still the first failure reported.
+        wholeScreenshot(loading, request.screenshot);
         throw;
     }
     PngDecoder::prepare();
