@@ -176,6 +176,11 @@ qsizetype imageLineOf(const PngChunks::Header &header) {
                                  : qsizetype(header.width) * 4;
 }
 
+// Bytes per filtered row, its filter byte included.
+qsizetype filteredLineOf(const PngChunks::Header &header) {
+    return qsizetype(header.width) * PngChunks::samplesPerPixel(header.colorType) + 1;
+}
+
 // The image's rows and the inflated rows share one buffer: the filtered rows lie at an offset
 // far enough in that writing image row r never reaches filtered row r + 1, so the rows are
 // unfiltered and stored in place and no second buffer of the picture's size is ever taken.
@@ -187,11 +192,10 @@ struct SharedLayout {
 };
 
 SharedLayout sharedLayout(const PngChunks::Header &header) {
-    const qsizetype width = header.width, height = header.height;
-    const int bpp = PngChunks::samplesPerPixel(header.colorType);
+    const qsizetype height = header.height;
     SharedLayout layout{};
     layout.imageLine = imageLineOf(header);
-    layout.filteredLine = width * bpp + 1;
+    layout.filteredLine = filteredLineOf(header);
     // Image row r ends at r * imageLine + imageLine, filtered row r + 1 begins at
     // offset + (r + 1) * filteredLine; the difference is linear in r, so its ends decide.
     const auto reach = [&](qsizetype r) {
@@ -384,8 +388,7 @@ std::optional<Progressive> Progressive::start(QByteArrayView png, const PngChunk
 }
 
 bool Progressive::decodeRows(ArrivingRows &arriving) {
-    const qsizetype filteredLine =
-        qsizetype(header_.width) * PngChunks::samplesPerPixel(header_.colorType) + 1;
+    const qsizetype filteredLine = filteredLineOf(header_);
     const qsizetype imageLine = imageLineOf(header_);
     // Pieces of about 256 KiB stay in the cache between their inflating and their unfiltering.
     const qsizetype pieceRows = std::max<qsizetype>(1, 256 * 1024 / filteredLine);

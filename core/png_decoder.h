@@ -6,13 +6,15 @@
 
 #include <QByteArrayView>
 #include <QImage>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 // A fast path for the PNGs screenshots and bezels are: 8-bit grey, grey with alpha, RGB or RGBA
-// without interlacing, the image data inflated by libdeflate in one call and unfiltered row by
-// row into the image. What it gives is what Qt's reader gives for the same file: the same format,
-// pixels, colour space, resolution and offset.
+// without interlacing, the image data inflated by libdeflate in one call (or by ISA-L piece by
+// piece, for a picture used while it decodes) and unfiltered row by row into the image. What it
+// gives is what Qt's reader gives for the same file: the same format, pixels, colour space,
+// resolution and offset.
 namespace PngDecoder {
 
 // The decoded picture of a file whose chunks were walked into layout; nothing when the file is of
