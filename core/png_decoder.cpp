@@ -8,12 +8,15 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace PngDecoder {
 
@@ -333,6 +336,34 @@ bool endsCleanly(inflate_state &state) {
     }
 }
 
+// Inflates the stream into the filtered rows at out, announcing to inflated the whole rows in as
+// they come; whether the stream fills the rows exactly and ends cleanly. Gives up when stop is set.
+bool inflateRows(QByteArrayView stream, uchar *out, qsizetype filteredLine, int height,
+                 ArrivingRows &inflated, const std::atomic<bool> &stop) {
+    const auto state = std::make_unique<inflate_state>();
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_ZLIB;
+    state->next_in = const_cast<uint8_t *>(reinterpret_cast<const uint8_t *>(stream.data()));
+    state->avail_in = uint32_t(stream.size());
+    const qsizetype total = filteredLine * height;
+    qsizetype filled = 0;
+    while (filled < total) {
+        const qsizetype before = filled;
+        const uint32_t unread = state->avail_in;
+        state->next_out = out + filled;
+        state->avail_out = uint32_t(std::min<qsizetype>(256 * 1024, total - filled));
+        const bool going = !stop && inflating(isal_inflate(state.get()));
+        filled = state->next_out - out;
+        // No progress: the stream ended, or its data did, before the last row.
+        if (!going || (filled == before && state->avail_in == unread)) {
+            inflated.fail();
+            return false;
+        }
+        inflated.arrive(int(filled / filteredLine));
+    }
+    return endsCleanly(*state);
+}
+
 } // namespace
 
 std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
@@ -376,56 +407,62 @@ std::optional<Progressive> Progressive::start(QByteArrayView png, const PngChunk
         return std::nullopt;
     progressive.stream_ = *stream;
     progressive.header_ = layout.header;
-    const qsizetype imageLine = imageLineOf(layout.header);
-    auto *bits = static_cast<uchar *>(HugePages::allocate(imageLine * layout.header.height));
+    const SharedLayout shared = sharedLayout(layout.header);
+    auto *bits = static_cast<uchar *>(HugePages::allocate(qsizetype(shared.size)));
     if (!bits)
         return std::nullopt;
     progressive.bits_ = bits;
-    progressive.image_ = pictureOver(bits, layout, imageLine);
+    progressive.image_ = pictureOver(bits, layout, shared.imageLine);
     if (progressive.image_.isNull())
         return std::nullopt;
     return progressive;
 }
 
 bool Progressive::decodeRows(ArrivingRows &arriving) {
-    const qsizetype filteredLine = filteredLineOf(header_);
-    const qsizetype imageLine = imageLineOf(header_);
-    // Pieces of about 256 KiB stay in the cache between their inflating and their unfiltering.
-    const qsizetype pieceRows = std::max<qsizetype>(1, 256 * 1024 / filteredLine);
-    const qsizetype pieceBytes = pieceRows * filteredLine;
-    const std::unique_ptr<uchar[]> piece(new (std::nothrow) uchar[size_t(pieceBytes)]);
-    const auto state = std::make_unique<inflate_state>();
+    const SharedLayout shared = sharedLayout(header_);
+    const int height = int(header_.height);
     RowStore rows(header_);
-    if (!piece || !rows.ready())
+    if (!rows.ready())
         return false;
-    isal_inflate_init(state.get());
-    state->crc_flag = ISAL_ZLIB;
-    state->next_in = const_cast<uint8_t *>(reinterpret_cast<const uint8_t *>(stream_.data()));
-    state->avail_in = uint32_t(stream_.size());
-    qsizetype held = 0; // bytes of the next rows already in piece
-    quint32 y = 0;
-    while (y < header_.height) {
-        state->next_out = piece.get() + held;
-        state->avail_out = uint32_t(pieceBytes - held);
-        const uint32_t unread = state->avail_in;
-        if (!inflating(isal_inflate(state.get())))
-            return false;
-        const qsizetype filled = pieceBytes - qsizetype(state->avail_out);
-        const qsizetype whole = std::min<qsizetype>(filled / filteredLine, header_.height - y);
-        if (filled == held && state->avail_in == unread)
-            return false; // the stream ended, or its data did, before the last row
-        for (qsizetype r = 0; r < whole; ++r, ++y)
-            if (!rows.store(piece.get() + r * filteredLine, bits_ + qsizetype(y) * imageLine, imageLine))
-                return false;
-        // The last row is announced only once the stream has turned out to end cleanly.
-        arriving.arrive(int(std::min(y, header_.height - 1)));
-        held = filled - whole * filteredLine;
-        std::memmove(piece.get(), piece.get() + whole * filteredLine, size_t(held));
+    const HugePages::Populating populating(bits_, qsizetype(shared.size), shared.offset);
+    uchar *const filtered = bits_ + shared.offset;
+    // The stream inflates on a thread of its own into the filtered rows while they are unfiltered
+    // and stored here, so that a picture takes the longer of the two steps rather than both.
+    ArrivingRows inflated(height);
+    std::atomic<bool> stop = false;
+    bool endsClean = false;
+    const auto inflate = [&] {
+        endsClean = inflateRows(stream_, filtered, shared.filteredLine, height, inflated, stop);
+    };
+    std::thread inflater;
+    try {
+        inflater = std::thread(inflate);
+    } catch (const std::system_error &) {
+        inflate(); // no thread to spare: one step after the other
     }
-    // The stream must fill the rows exactly, as for the decode in one go.
-    if (held != 0 || !endsCleanly(*state))
+    // Rows are taken in pieces of about 256 KiB, the steps in which the inflate announces them.
+    const int pieceRows = int(std::max<qsizetype>(1, 256 * 1024 / shared.filteredLine));
+    bool stored = true;
+    try {
+        for (int y = 0; stored && y < height;) {
+            const int end = std::min(height, y + pieceRows);
+            inflated.await(end);
+            for (; stored && y < end; ++y)
+                stored = rows.store(filtered + qsizetype(y) * shared.filteredLine,
+                                    bits_ + qsizetype(y) * shared.imageLine, shared.imageLine);
+            // The last row is announced only once the stream has turned out to end cleanly.
+            if (stored)
+                arriving.arrive(std::min(y, height - 1));
+        }
+    } catch (const ArrivingRows::Failed &) {
+        stored = false;
+    }
+    stop = true;
+    if (inflater.joinable())
+        inflater.join();
+    if (!stored || !endsClean)
         return false;
-    arriving.arrive(int(header_.height));
+    arriving.arrive(height);
     return true;
 }
 

@@ -23,9 +23,10 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
 
 // The same decode for a picture that is used while it decodes, in two steps: start() makes the
 // picture, with what the chunks describe, once every check that needs no inflating has passed;
-// decodeRows() then inflates the image data piece by piece and announces the rows to arriving as
-// it stores them. It inflates with ISA-L, whose inflate streams and is also the faster one on
-// photographic data (libdeflate's is on flat pictures, which inflate in a few milliseconds).
+// decodeRows() then inflates the image data piece by piece on a second thread while it unfilters
+// and stores the rows inflated so far, and announces them to arriving as it stores them. It
+// inflates with ISA-L, whose inflate streams and is also the faster one on photographic data
+// (libdeflate's is on flat pictures, which inflate in a few milliseconds).
 class Progressive {
 public:
     // Nothing when the file is of another kind or fails those checks.
@@ -41,7 +42,7 @@ private:
     Progressive() = default;
 
     QImage image_;
-    uchar *bits_ = nullptr; // image_'s, written before a row is announced
+    uchar *bits_ = nullptr; // image_'s, written before a row is announced; the inflated rows lie in it
     QByteArrayView stream_;
     std::unique_ptr<uchar, void (*)(void *)> joined_{nullptr, std::free};
     PngChunks::Header header_;

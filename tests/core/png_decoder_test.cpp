@@ -201,6 +201,37 @@ TEST(PngDecoder, ProgressiveDecodeGivesThePictureOverManyPieces) {
     }
 }
 
+// The stream inflates on one thread while the rows are unfiltered on another; a picture that goes
+// bad part way, in either step, is refused by both, whichever is ahead.
+TEST(PngDecoder, ProgressiveDecodeRefusesAPictureThatGoesBadPartWay) {
+    const int width = 701, height = 400;
+    const QByteArray png = drawnPng(width, height, 6);
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + idat);
+    const QByteArray stream = png.mid(idat + 8, length);
+    const auto withStream = [&](const QByteArray &data) -> QByteArray {
+        return png.left(idat) + pngChunk("IDAT", data) + png.mid(idat + 12 + length);
+    };
+    const qsizetype stride = qsizetype(width) * 4 + 1;
+    QByteArray rows = qUncompress(bigEndian(quint32(stride * height)) + stream);
+    ASSERT_EQ(rows.size(), stride * height);
+    rows[stride * 300] = 7; // no such filter type
+    const struct {
+        const char *name;
+        QByteArray png;
+    } cases[] = {
+        {"filter type 7 at row 300", withStream(zlibCompressed(rows))},
+        {"stream cut at two thirds", withStream(stream.first(stream.size() * 2 / 3))},
+        {"stream damaged at a third", withStream(stream.left(stream.size() / 3) + QByteArray(64, '\xff') +
+                                                 stream.mid(stream.size() / 3 + 64))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(qtRead(c.png).isNull()) << "the fixture is not what it should be";
+        EXPECT_FALSE(progressivelyDecoded(c.png));
+    }
+}
+
 // A file loading on its own thread hands out its picture, then its rows; when the fast decode
 // gives up part way the rows stop arriving and Qt's reader's picture takes over.
 TEST(PngDecoder, LoadingHandsOutThePictureAndWhatQtsReaderMakesOfAFileItGivesUpOn) {
