@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "composer.h"
 
+#include "band_outline.h"
 #include "huge_pages.h"
 #include "smooth_scaling.h"
 #include "thread_budget.h"
@@ -139,12 +140,13 @@ void planDevice(Plan &plan, const QImage &screenshot, const Bezel &bezel, const 
     }
 }
 
-void drawDevice(QPainter &painter, const Plan &plan) {
+void drawDevice(QPainter &painter, const Plan &plan, int first, int last) {
     const Aperture &a = plan.aperture;
     painter.save();
     // Each band builds its own outline: a shared path caches its bounds lazily, which threads may
     // not share.
-    painter.setClipPath(a.clipPath(), Qt::IntersectClip);
+    painter.setClipPath(BandOutline::forRows(a.clipPath(), plan.deviceTransform, first, last),
+                        Qt::IntersectClip);
     painter.fillRect(QRectF(a.x, a.y, a.width, a.height), Qt::black);
     if (!plan.screenshot.isNull())
         painter.drawImage(plan.screenshotRect, plan.screenshot);
@@ -189,7 +191,7 @@ void paintRows(const Plan &plan, uchar *bits, qsizetype bytesPerLine, int first,
     prepare(painter);
     drawBackground(painter, plan.background, plan.backgroundRect);
     painter.setWorldTransform(plan.deviceTransform);
-    drawDevice(painter, plan);
+    drawDevice(painter, plan, first, last);
     if (!painter.end())
         throw ComposeError(ComposeError::Case::imageCreationFailed);
 }

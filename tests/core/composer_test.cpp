@@ -402,6 +402,42 @@ TEST(Composer, BandedEncodingGivesTheFileOfComposingFirst) {
     }
 }
 
+// A band clips to the part of the window's outline that reaches its rows; bands down to a single
+// row, over windows whose edges and corners fall between pixels, give one pass's pixels.
+TEST(Composer, BandsOfAnyHeightPaintThePixelsOfOnePass) {
+    const QSize bezelSize(333, 517);
+    const QRectF screen(20.3, 31.7, 290.6, 455.2);
+    const QImage frame = device(bezelSize, QRect(4, 0, 325, 517), screen.toAlignedRect());
+    const QImage shot = ImagingFixtures::photoLike(QSize(291, 456), 5);
+    const Bezel mixedCorners = record(bezelSize, screen, 0, CornerRadii{60, 12.5, 0, 90.25});
+    const Bezel round = record(bezelSize, screen, 144);
+    const Bezel square = record(bezelSize, screen);
+    const struct {
+        const char *what;
+        const Bezel &bezel;
+        double scale;
+    } cases[] = {
+        {"corners of their own", mixedCorners, 1},
+        {"round, reduced", round, 0.77},
+        {"square, enlarged", square, 1.37},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComposeSettings settings = on(BackgroundStyle::transparent());
+        const Composer::Composition onePass =
+            Composer::prepare(shot, c.bezel, frame, settings, ScreenCrop::fit, c.scale);
+        onePass.paintRows(0, onePass.surface.height());
+        for (const int rows : {1, 2, 7, 61}) {
+            SCOPED_TRACE(testing::Message() << "bands of " << rows << " rows");
+            const Composer::Composition banded =
+                Composer::prepare(shot, c.bezel, frame, settings, ScreenCrop::fit, c.scale);
+            for (int first = 0; first < banded.surface.height(); first += rows)
+                banded.paintRows(first, std::min(first + rows, banded.surface.height()));
+            EXPECT_EQ(banded.surface, onePass.surface);
+        }
+    }
+}
+
 // The screenshot's rows arrive a few at a time on another thread while the bands are painted and
 // encoded; rows not in yet hold noise, so a band that drew one before it came would show it in a
 // file other than that of the screenshot in full.
