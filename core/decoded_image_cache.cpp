@@ -26,7 +26,7 @@ namespace {
 
 using Identity = FileSystem::FileIdentity;
 
-constexpr char magic[8] = {'S', 'h', 'o', 't', 'I', 'm', 'g', '1'};
+constexpr char magic[8] = {'S', 'h', 'o', 't', 'I', 'm', 'g', '2'}; // 2: pictures ready to draw
 constexpr qsizetype pixelAlignment = 64;
 
 // The fixed part of an entry; the path's UTF-8 bytes and the colour table follow it, the pixels
@@ -213,16 +213,22 @@ QString defaultFolder() {
     return FileSystem::cacheFolder() + QStringLiteral("/decoded");
 }
 
+QImage readyToDraw(QImage decoded) {
+    if (decoded.format() == QImage::Format_ARGB32 && colourSpaceCode(decoded.colorSpace()))
+        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return decoded;
+}
+
 QImage load(const QString &path, const QString &folder, qint64 limit) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     const QByteArray absolute = QFile::encodeName(absolutePath);
     const std::optional<Identity> before = FileSystem::identityOf(absolutePath);
     if (!before)
-        return ImageFile::load(path);
+        return readyToDraw(ImageFile::load(path));
     const QString entry = entryPath(folder, absolute, *before);
     if (std::optional<QImage> image = mapped(entry, absolute, *before))
         return *image;
-    const QImage image = ImageFile::load(path);
+    const QImage image = readyToDraw(ImageFile::load(path));
     // A file that changed while it was decoded is not kept under either state.
     if (FileSystem::identityOf(absolutePath) == before)
         store(folder, entry, absolute, *before, image, limit);

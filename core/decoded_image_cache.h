@@ -17,9 +17,15 @@ inline constexpr qint64 maxBytes = qint64(512) * 1024 * 1024;
 // $XDG_CACHE_HOME/shotmount/decoded (usually ~/.cache/shotmount/decoded).
 QString defaultFolder();
 
-// The image ImageFile::load(path) gives, mapped from a matching entry in folder when there is one;
-// otherwise decoded and kept there for next time, within limit bytes of entries. Throws what
-// ImageFile::load throws.
+// The picture ready to draw: straight alpha premultiplied, once, where the painter would do it at
+// every drawing (and a scaled drawing of a straight picture takes Qt's slow general path), with
+// the same pixels drawn. A picture in another colour space than sRGB stays as it is, to be
+// converted from its straight colours.
+QImage readyToDraw(QImage decoded);
+
+// readyToDraw() of the image ImageFile::load(path) gives, mapped from a matching entry in folder
+// when there is one; otherwise decoded and kept there for next time, within limit bytes of
+// entries. Throws what ImageFile::load throws.
 QImage load(const QString &path, const QString &folder = defaultFolder(), qint64 limit = maxBytes);
 
 } // namespace DecodedImageCache

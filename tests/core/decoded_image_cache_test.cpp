@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <functional>
@@ -59,7 +60,7 @@ QImage srgbPhoto(QSize size = QSize(90, 70)) {
 
 TEST_F(DecodedImageCacheTest, SecondLoadMapsWhatTheFirstDecoded) {
     const QString path = png(QStringLiteral("Frame.png"), srgbPhoto());
-    const QImage decoded = ImageFile::load(path);
+    const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
     expectSameImage(DecodedImageCache::load(path, folder), decoded);
     const QString entry = onlyEntry();
     age(entry);
@@ -89,11 +90,49 @@ TEST_F(DecodedImageCacheTest, KeepsEveryKindOfDecodedImageExactly) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = png(QStringLiteral("kind%1.png").arg(n++), c.image);
-        const QImage decoded = ImageFile::load(path);
+        const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
         DecodedImageCache::load(path, folder);
         expectSameImage(DecodedImageCache::load(path, folder), decoded);
     }
     EXPECT_EQ(entries().size(), n);
+}
+
+// Straight alpha is premultiplied once, in sRGB, and the painter draws the same pixels from it,
+// unscaled, enlarged or reduced by a fraction; other pictures stay as they were decoded.
+TEST_F(DecodedImageCacheTest, PicturesReadyToDrawPaintThePixelsOfTheDecodedOnes) {
+    QImage p3 = srgbPhoto();
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const struct {
+        const char *what;
+        QImage decoded;
+        QImage::Format ready;
+    } cases[] = {
+        {"straight alpha in sRGB", srgbPhoto(QSize(91, 67)), QImage::Format_ARGB32_Premultiplied},
+        {"straight alpha, untagged", ImagingFixtures::photoLike(QSize(91, 67), 6, true),
+         QImage::Format_ARGB32_Premultiplied},
+        {"straight alpha in Display P3", p3, QImage::Format_ARGB32},
+        {"opaque", ImagingFixtures::photoLike(QSize(91, 67), 2), QImage::Format_RGB32},
+    };
+    const auto painted = [](const QImage &picture, const QTransform &transform) {
+        QImage canvas(170, 130, QImage::Format_RGB32);
+        canvas.fill(QColor(30, 140, 200));
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(transform);
+        painter.drawImage(QRectF(0, 0, picture.width(), picture.height()), picture);
+        return canvas;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage ready = DecodedImageCache::readyToDraw(c.decoded);
+        EXPECT_EQ(ready.format(), c.ready);
+        EXPECT_EQ(ready.colorSpace(), c.decoded.colorSpace());
+        for (const QTransform &transform :
+             {QTransform(), QTransform::fromTranslate(3.3, 1.7).scale(1.043, 1.21),
+              QTransform::fromTranslate(10, 4.5).scale(0.61, 0.8)})
+            EXPECT_EQ(painted(ready, transform), painted(c.decoded, transform));
+    }
 }
 
 // Only colour spaces that come back exactly are kept; the others are decoded every time.
@@ -101,7 +140,7 @@ TEST_F(DecodedImageCacheTest, OtherColourSpacesAreNotKept) {
     QImage p3 = srgbPhoto();
     p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
     const QString path = png(QStringLiteral("p3.png"), p3);
-    const QImage decoded = ImageFile::load(path);
+    const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
     expectSameImage(DecodedImageCache::load(path, folder), decoded);
     expectSameImage(DecodedImageCache::load(path, folder), decoded);
     EXPECT_TRUE(entries().isEmpty());
@@ -111,7 +150,7 @@ TEST_F(DecodedImageCacheTest, OtherColourSpacesAreNotKept) {
 TEST_F(DecodedImageCacheTest, DamagedAndForeignEntriesAreNeverTrusted) {
     const QString path = png(QStringLiteral("Frame.png"), srgbPhoto());
     const QString other = png(QStringLiteral("Other.png"), Fixtures::filled(QSize(90, 70), Qt::blue));
-    const QImage decoded = ImageFile::load(path);
+    const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
     DecodedImageCache::load(other, folder);
     const QByteArray foreign = ImagingFixtures::readAll(onlyEntry());
     QFile::remove(onlyEntry());
@@ -187,7 +226,7 @@ TEST_F(DecodedImageCacheTest, ChangedFileIsDecodedAgain) {
 
 TEST_F(DecodedImageCacheTest, AnEntryThatIsNotARegularFileIsPassedOverAndLeftAsItWas) {
     const QString path = png(QStringLiteral("Frame.png"), srgbPhoto());
-    const QImage decoded = ImageFile::load(path);
+    const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
     DecodedImageCache::load(path, folder);
     const QString entry = onlyEntry();
     for (const LibraryFixtures::SpecialFile &special : LibraryFixtures::specialFiles()) {
@@ -213,7 +252,7 @@ TEST_F(DecodedImageCacheTest, MissingFileFailsEvenWithAnEntry) {
 
 TEST_F(DecodedImageCacheTest, WithoutAUsableFolderImagesAreStillDecoded) {
     const QString path = png(QStringLiteral("Frame.png"), srgbPhoto());
-    const QImage decoded = ImageFile::load(path);
+    const QImage decoded = DecodedImageCache::readyToDraw(ImageFile::load(path));
     // A file where the folder should be: nothing can be created below it.
     const QString blocked = dir.filePath(QStringLiteral("blocked"));
     QFile file(blocked);
