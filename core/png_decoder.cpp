@@ -424,10 +424,12 @@ bool Progressive::decodeRows(ArrivingRows &arriving) {
     RowStore rows(header_);
     if (!rows.ready())
         return false;
-    const HugePages::Populating populating(bits_, qsizetype(shared.size), shared.offset);
     uchar *const filtered = bits_ + shared.offset;
     // The stream inflates on a thread of its own into the filtered rows while they are unfiltered
-    // and stored here, so that a picture takes the longer of the two steps rather than both.
+    // and stored here, so that a picture takes the longer of the two steps rather than both. The
+    // two fault the buffer's pages in themselves: a third thread doing it ahead would hold the
+    // process's memory map for milliseconds, which the export's other threads, allocating the
+    // picture they paint and starting the encoder's threads, then wait for.
     ArrivingRows inflated(height);
     std::atomic<bool> stop = false;
     bool endsClean = false;
