@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -68,19 +69,25 @@ private:
     QByteArray pending_;
 };
 
-int runCommandLine(int argc, char **argv, const QStringList &arguments) {
+[[noreturn]] void runCommandLine(int argc, char **argv, const QStringList &arguments) {
     std::FILE *const errors = programErrorStream();
     // A core application only, for the image plugins; no window system is touched.
     const QCoreApplication core(argc, argv);
     const BezelLibrary library;
     LineBlocks out;
     // What standard output holds goes first, so the two streams keep the order of their lines.
-    return HeadlessExport::runCommandLine(
+    const int code = HeadlessExport::runCommandLine(
         arguments, library, [&out](const QString &line) { out.add(line); },
         [&out, errors](const QString &line) {
             out.flush();
             writeLine(errors, line);
         });
+    // The command is done: its file synced and in place, its threads joined. Taking down Qt's
+    // objects and the libraries' statics would only keep the caller waiting, so the streams are
+    // flushed and the process ends here.
+    out.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 // The window's module lies where the build and the package put it relative to the executable,
@@ -109,6 +116,6 @@ int runWindow(int argc, char **argv) {
 int main(int argc, char **argv) {
     const QStringList arguments = HeadlessExport::argumentsFrom(argc, argv);
     if (HeadlessExport::isCommandLineInvocation(arguments))
-        return runCommandLine(argc, argv, arguments);
+        runCommandLine(argc, argv, arguments);
     return runWindow(argc, argv);
 }
