@@ -194,7 +194,10 @@ QImage load(const QByteArray &data) {
 }
 
 Loading::Loading(const QString &path)
-    : picture_(made_.get_future().share()), thread_([this, path] { run(path); }) {}
+    : picture_(made_.get_future().share()), finished_(ran_.get_future().share()), thread_([this, path] {
+          run(path);
+          ran_.set_value();
+      }) {}
 
 Loading::~Loading() {
     thread_.join();
@@ -209,6 +212,7 @@ const ArrivingRows &Loading::rows() const {
 }
 
 const std::optional<QImage> &Loading::judged() const {
+    finished_.wait();
     return judged_;
 }
 
@@ -250,8 +254,10 @@ void Loading::run(const QString &path) {
         made_.set_value(progressive->image());
         announced = true;
         if (!progressive->decodeRows(*rows_)) {
-            judged_ = readWithQt(*bytes);
+            // The rows stop first, so that what waits for them (the encoder's threads, which Qt's
+            // reader may also want) is free before the reader runs.
             rows_->fail();
+            judged_ = readWithQt(*bytes);
         }
     } catch (...) { // out of memory: the file counts as undecodable
         if (announced) {

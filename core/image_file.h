@@ -51,7 +51,7 @@ public:
     // How far the picture's rows are in; once picture() has given one.
     const ArrivingRows &rows() const;
     // When the rows stopped arriving (the fast decode gave up part way): what Qt's reader makes
-    // of the file instead, nothing when it cannot decode it either.
+    // of the file instead, nothing when it cannot decode it either. Waits for the reader.
     const std::optional<QImage> &judged() const;
 
 private:
@@ -62,6 +62,8 @@ private:
     std::shared_future<std::optional<QImage>> picture_;
     std::unique_ptr<ArrivingRows> rows_;
     std::optional<QImage> judged_;
+    std::promise<void> ran_;
+    std::shared_future<void> finished_;
     std::thread thread_;
 };
 

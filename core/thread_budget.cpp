@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QList>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -136,16 +138,22 @@ int threads() {
 }
 
 void runOnThreads(int count, const std::function<void()> &body) {
-    std::vector<std::thread> helpers;
-    try {
-        for (int t = 1; t < count; ++t)
-            helpers.emplace_back(body);
-    } catch (const std::exception &) {
-        // Fewer threads than hoped: the ones running share out the work.
-    }
-    body();
-    for (std::thread &helper : helpers)
-        helper.join();
+    // On threads of Qt's global pool: from any other thread, Qt's painter hands a large fill to
+    // that pool in parts and waits for them, which between threads already working side by side
+    // only adds hand-offs; on the pool's own threads it fills in place. The caller only waits, as
+    // a fill of its own could wait behind the bodies it waits for.
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), count));
+    QSemaphore done;
+    int started = 0;
+    while (started < count && pool->tryStart([&] {
+        body();
+        done.release();
+    }))
+        ++started;
+    if (started == 0)
+        body(); // no thread to spare: the work is done here
+    done.acquire(started);
 }
 
 void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,

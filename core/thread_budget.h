@@ -14,8 +14,10 @@ namespace ThreadBudget {
 // The budget of this process, worked out once: at least 1.
 int threads();
 
-// Runs body on up to count threads, the caller's included, and returns once all have returned.
-// When the system gives fewer threads, the ones running share out the work. body must not throw.
+// Runs body on up to count threads of Qt's global pool and returns once all have returned; the
+// caller only waits (on its own thread when the pool has none free). When fewer threads come, the
+// ones running share out the work. body must not throw, nor wait for work that the pool's other
+// users would queue behind it.
 void runOnThreads(int count, const std::function<void()> &body);
 
 // The CPUs a cgroup quota allows this process, from the cgroup v2 "cpu.max" files (and the v1

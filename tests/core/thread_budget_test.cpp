@@ -5,9 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +173,49 @@ TEST(ThreadBudget, InOrderStopsAtTheFirstFailureOfTheConsumer) {
                  std::runtime_error);
     EXPECT_EQ(consumed, (QList<qsizetype>{0, 1, 2, 3, 4}));
     EXPECT_LE(producedCount.load(), 1000);
+}
+
+// The bodies run side by side (each waits here until all have come) on threads of Qt's global
+// pool, from which Qt's painter fills in place instead of handing parts to that pool.
+TEST(ThreadBudget, RunsTheBodiesSideBySideOnThePoolsThreads) {
+    const int count = 4;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int inside = 0;
+    std::atomic<int> together = 0, onPool = 0;
+    ThreadBudget::runOnThreads(count, [&] {
+        if (QThreadPool::globalInstance()->contains(QThread::currentThread()))
+            ++onPool;
+        std::unique_lock lock(mutex);
+        ++inside;
+        arrived.notify_all();
+        if (arrived.wait_for(lock, std::chrono::seconds(20), [&] { return inside == count; }))
+            ++together;
+    });
+    EXPECT_EQ(together.load(), count);
+    EXPECT_EQ(onPool.load(), count);
+}
+
+// With every thread of the pool taken, the work is done on the calling thread.
+TEST(ThreadBudget, RunsTheBodyHereWhenThePoolHasNoThreadFree) {
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    const int before = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> taken;
+    pool->start([&] {
+        taken.set_value();
+        released.wait();
+    });
+    taken.get_future().wait();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    ThreadBudget::runOnThreads(1, [&] { ranOn.push_back(std::this_thread::get_id()); });
+    release.set_value();
+    pool->waitForDone();
+    pool->setMaxThreadCount(before);
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>{caller});
 }
 
 TEST(ThreadBudget, ThisProcessHasAtLeastOneThread) {
