@@ -214,8 +214,22 @@ QString defaultFolder() {
 }
 
 QImage readyToDraw(QImage decoded) {
-    if (decoded.format() == QImage::Format_ARGB32 && colourSpaceCode(decoded.colorSpace()))
-        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (decoded.format() != QImage::Format_ARGB32 || !colourSpaceCode(decoded.colorSpace()))
+        return decoded;
+    // In place, a few rows at a time through Qt's own conversion: Qt converts in place only the
+    // pictures it allocated itself, and would take a second picture's memory for the others.
+    constexpr int rowsAtATime = 32;
+    uchar *const bits = decoded.bits();
+    const qsizetype line = decoded.bytesPerLine();
+    const size_t rowBytes = size_t(decoded.width()) * 4;
+    for (int y = 0; y < decoded.height(); y += rowsAtATime) {
+        const int rows = std::min(rowsAtATime, decoded.height() - y);
+        const QImage part = QImage(bits + y * line, decoded.width(), rows, line, QImage::Format_ARGB32)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(bits + (y + r) * line, part.constScanLine(r), rowBytes);
+    }
+    decoded.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return decoded;
 }
 
