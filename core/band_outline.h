@@ -13,7 +13,7 @@ namespace BandOutline {
 // curves that reach them, vertical lines cut a row beyond them, joined by lines outside them. The
 // rasteriser covers a row from the edges that cross it alone and flattens each curve by itself,
 // so those rows are covered exactly as by the whole outline. Under any transform but scaling and
-// moving, and for outlines not so made, the whole outline.
+// moving, the whole outline.
 QPainterPath forRows(const QPainterPath &outline, const QTransform &toDevice, int first, int last);
 
 } // namespace BandOutline
