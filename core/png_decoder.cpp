@@ -173,17 +173,6 @@ QImage::Format formatOf(quint8 colorType) {
     }
 }
 
-// Bytes per image row: Qt's rows of grey pixels are padded to four bytes.
-qsizetype imageLineOf(const PngChunks::Header &header) {
-    return header.colorType == 0 ? (qsizetype(header.width) + 3) & ~qsizetype(3)
-                                 : qsizetype(header.width) * 4;
-}
-
-// Bytes per filtered row, its filter byte included.
-qsizetype filteredLineOf(const PngChunks::Header &header) {
-    return qsizetype(header.width) * PngChunks::samplesPerPixel(header.colorType) + 1;
-}
-
 // The image's rows and the inflated rows share one buffer: the filtered rows lie at an offset
 // far enough in that writing image row r never reaches filtered row r + 1, so the rows are
 // unfiltered and stored in place and no second buffer of the picture's size is ever taken.
@@ -195,10 +184,11 @@ struct SharedLayout {
 };
 
 SharedLayout sharedLayout(const PngChunks::Header &header) {
-    const qsizetype height = header.height;
+    const qsizetype width = header.width, height = header.height;
     SharedLayout layout{};
-    layout.imageLine = imageLineOf(header);
-    layout.filteredLine = filteredLineOf(header);
+    // Qt's rows of grey pixels are padded to four bytes.
+    layout.imageLine = header.colorType == 0 ? (width + 3) & ~qsizetype(3) : width * 4;
+    layout.filteredLine = width * PngChunks::samplesPerPixel(header.colorType) + 1;
     // Image row r ends at r * imageLine + imageLine, filtered row r + 1 begins at
     // offset + (r + 1) * filteredLine; the difference is linear in r, so its ends decide.
     const auto reach = [&](qsizetype r) {
