@@ -93,7 +93,8 @@ template <Filter filter> inline uchar predicted(uchar x, uchar a, uchar b, uchar
 // Calls emit(i, value) for each byte of the row under filter; left of the first pixel the
 // neighbours are zero.
 template <int bpp, Filter filter, typename Emit>
-inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype n, Emit &&emit) {
+[[gnu::always_inline]] inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype n,
+                                                   Emit &&emit) {
     const qsizetype head = std::min<qsizetype>(bpp, n);
     for (qsizetype i = 0; i < head; ++i)
         emit(i, predicted<filter>(row[i], 0, previous[i], 0));
@@ -103,7 +104,8 @@ inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype n
 
 // The sum of the filtered bytes read as signed distances from zero: the usual estimate of how
 // well a row will compress.
-template <int bpp, Filter filter> unsigned rowCost(const uchar *row, const uchar *previous, qsizetype n) {
+template <int bpp, Filter filter>
+[[gnu::always_inline]] inline unsigned rowCost(const uchar *row, const uchar *previous, qsizetype n) {
     unsigned total = 0;
     forEachFiltered<bpp, filter>(row, previous, n,
                                  [&](qsizetype, uchar v) { total += v < 128 ? v : 256u - v; });
@@ -111,16 +113,16 @@ template <int bpp, Filter filter> unsigned rowCost(const uchar *row, const uchar
 }
 
 template <int bpp, Filter filter>
-void writeRow(const uchar *row, const uchar *previous, qsizetype n, uchar *out) {
+[[gnu::always_inline]] inline void writeRow(const uchar *row, const uchar *previous, qsizetype n,
+                                            uchar *out) {
     out[0] = filter;
     forEachFiltered<bpp, filter>(row, previous, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
 }
 
-// Writes the filter byte and the row under the filter with the smallest cost. Built twice, the
-// second time for AVX2, which the filters vectorise well on; the processor picks at start-up.
+// Writes the filter byte and the row under the filter with the smallest cost.
 template <int bpp>
-__attribute__((target_clones("avx2", "default"))) void filterRow(const uchar *row, const uchar *previous,
-                                                                 qsizetype n, uchar *out) {
+[[gnu::always_inline]] inline void writeCheapestRow(const uchar *row, const uchar *previous, qsizetype n,
+                                                    uchar *out) {
     const unsigned costs[5] = {rowCost<bpp, none>(row, previous, n), rowCost<bpp, sub>(row, previous, n),
                                rowCost<bpp, up>(row, previous, n), rowCost<bpp, average>(row, previous, n),
                                rowCost<bpp, paeth>(row, previous, n)};
@@ -137,6 +139,16 @@ __attribute__((target_clones("avx2", "default"))) void filterRow(const uchar *ro
     case paeth:
         return writeRow<bpp, paeth>(row, previous, n, out);
     }
+}
+
+// Built twice, the second time for AVX2, which the filters vectorise well on; the processor picks
+// at start-up. A plain function, since clang clones no templates.
+__attribute__((target_clones("avx2", "default"))) void
+filterRow(int bpp, const uchar *row, const uchar *previous, qsizetype n, uchar *out) {
+    if (bpp == 3)
+        writeCheapestRow<3>(row, previous, n, out);
+    else
+        writeCheapestRow<4>(row, previous, n, out);
 }
 
 struct Band {
@@ -230,10 +242,7 @@ private:
         const uchar *previous = above ? rows.constScanLine(0) : zeros_.data();
         for (int y = above; y < rows.height(); ++y, out += n + 1) {
             const uchar *current = rows.constScanLine(y);
-            if (reader_.channels() == 3)
-                filterRow<3>(current, previous, n, out);
-            else
-                filterRow<4>(current, previous, n, out);
+            filterRow(reader_.channels(), current, previous, n, out);
             previous = current;
         }
     }
