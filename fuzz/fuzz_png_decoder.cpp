@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The PNG fast path against Qt's reader: whatever the fast path decodes, Qt's reader decodes to the
-// same format, pixels, colour space, resolution and offset; the chunk walk gives the same answer
-// whether the file arrives whole or in pieces. The first byte of the input chooses how the rest
+// same format, pixels, colour space, resolution and offset; the streaming decode, which inflates
+// on a second thread while the rows are stored, takes and refuses the files the decode in one go
+// does and gives the same picture; the chunk walk gives the same answer whether the file arrives
+// whole or in pieces. The first byte of the input chooses how the rest
 // is read (bits 1 and 2 below); the others give the steps in which the file arrives.
+#include "arriving_rows.h"
 #include "fuzz_support.h"
 #include "png_chunks.h"
 #include "png_decoder.h"
@@ -120,8 +123,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Fuzz::broken("the layout does not depend on how the file arrives");
 
     const std::optional<QImage> fast = PngDecoder::decode(png, whole.layout());
+    std::optional<PngDecoder::Progressive> progressive = PngDecoder::Progressive::start(png, whole.layout());
+    bool streamed = false;
+    if (progressive) {
+        ArrivingRows arriving(progressive->image().height());
+        streamed = progressive->decodeRows(arriving);
+        if (!streamed)
+            arriving.fail();
+        if (arriving.awaitAll() != streamed)
+            Fuzz::broken("the streaming decode announces its last row exactly when the file decodes");
+    }
+    if (streamed != fast.has_value())
+        Fuzz::broken("the streaming decode takes the files the decode in one go takes");
     if (!fast)
         return 0;
+    if (progressive->image().format() != fast->format() || !samePixels(progressive->image(), *fast) ||
+        progressive->image().colorSpace() != fast->colorSpace())
+        Fuzz::broken("the streaming decode gives the picture of the decode in one go");
     const QImage expected = qtRead(png);
     if (expected.isNull())
         Fuzz::broken("Qt's reader decodes what the fast path decodes");
