@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             Fuzz::broken("a name part that is read is not empty");
     if (meta.variant && !BezelNaming::knownVariants().contains(*meta.variant))
         Fuzz::broken("a variant read from a name is a known one");
+    // Trimming a tab after a removed "bezel-" can bring another one to the front, which the rule
+    // leaves; without tabs a second pass finds nothing to remove.
     const QString official = BezelNaming::officialName(fileName);
-    if (BezelNaming::officialName(official) != official)
-        Fuzz::broken("the official name of an official name is itself");
+    if (!fileName.contains(u'\t') && BezelNaming::officialName(official) != official)
+        Fuzz::broken("the official name of a name without tabs is its own official name");
     if (meta.model) {
         const DeviceCategory category = DeviceCategory::of(*meta.model);
         category.shortName(*meta.model);
