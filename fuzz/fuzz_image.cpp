@@ -1,25 +1,70 @@
 // SPDX-License-Identifier: MIT
 // Image loading and screen-area detection: any bytes either decode or fail with the loader's
 // error, and any decoded image either yields a screen area inside it or the detector's error.
+// The same bytes as a file loading on a thread of its own, whose picture is handed out while its
+// rows arrive, end as the bytes loaded whole do: the same picture, or none.
 #include "bezel_detector.h"
 #include "fuzz_support.h"
 #include "image_file.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+QTemporaryDir *scratch = nullptr;
+
+bool sameImage(const QImage &a, const QImage &b) {
+    if (a.format() != b.format() || a.size() != b.size() || a.colorSpace() != b.colorSpace())
+        return false;
+    const qsizetype line = qsizetype(a.width()) * a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(line)) != 0)
+            return false;
+    return true;
+}
+
+// What loading the bytes as a file on its own thread ends with.
+std::optional<QImage> loadedOnItsThread(const QByteArray &bytes) {
+    const QString path = scratch->filePath(QStringLiteral("input"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        Fuzz::broken("the scratch file takes the input");
+    file.close();
+    const ImageFile::Loading loading(path);
+    const std::optional<QImage> picture = loading.picture();
+    if (picture && !loading.rows().awaitAll())
+        return loading.judged();
+    return picture;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // The JPEG reader is a plugin, found through the application object.
     static QCoreApplication application(*argc, *argv);
+    static QTemporaryDir dir;
+    scratch = &dir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    QImage image;
+    const QByteArray bytes = Fuzz::bytes(data, size);
+    std::optional<QImage> whole;
     try {
-        image = ImageFile::load(Fuzz::bytes(data, size));
+        whole = ImageFile::load(bytes);
     } catch (const ImageFileError &) {
-        return 0;
     }
+    const std::optional<QImage> threaded = loadedOnItsThread(bytes);
+    if (threaded.has_value() != whole.has_value() || (whole && !sameImage(*threaded, *whole)))
+        Fuzz::broken("a file loading on its own thread ends as the bytes loaded whole");
+    if (!whole)
+        return 0;
+    const QImage &image = *whole;
     if (image.isNull() || qint64(image.width()) * image.height() * 4 > ImageFile::maxDecodedBytes)
         Fuzz::broken("a decoded image has pixels, within the decode limit");
     try {
