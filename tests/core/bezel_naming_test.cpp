@@ -78,6 +78,8 @@ TEST(BezelNaming, OfficialName) {
         {"\tBEZEL  iPad\t", "iPad"},
         {"iPhone bezel-15", "iPhone bezel-15"},
         {"Bezelled Phone", "Bezelled Phone"},
+        // A tab is no separator: it ends the run, and the last trim brings the next word forward.
+        {"bezel-\tbezel-X", "bezel-X"},
     };
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(BezelNaming::officialName(QString::fromUtf8(input)), QString::fromUtf8(expected)) << input;
