@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -19,13 +18,8 @@ namespace {
 QTemporaryDir *scratch = nullptr;
 
 bool sameImage(const QImage &a, const QImage &b) {
-    if (a.format() != b.format() || a.size() != b.size() || a.colorSpace() != b.colorSpace())
-        return false;
-    const qsizetype line = qsizetype(a.width()) * a.depth() / 8;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(line)) != 0)
-            return false;
-    return true;
+    return a.format() == b.format() && a.size() == b.size() && a.colorSpace() == b.colorSpace() &&
+           Fuzz::samePixels(a, b);
 }
 
 // What loading the bytes as a file on its own thread ends with.

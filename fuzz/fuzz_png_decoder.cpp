@@ -3,8 +3,8 @@
 // same format, pixels, colour space, resolution and offset; the streaming decode, which inflates
 // on a second thread while the rows are stored, takes and refuses the files the decode in one go
 // does and gives the same picture; the chunk walk gives the same answer whether the file arrives
-// whole or in pieces. The first byte of the input chooses how the rest
-// is read (bits 1 and 2 below); the others give the steps in which the file arrives.
+// whole or in pieces. The first byte of the input chooses how the rest is read (bits 1 and 2
+// below); the others give the steps in which the file arrives.
 #include "arriving_rows.h"
 #include "fuzz_support.h"
 #include "png_chunks.h"
@@ -16,7 +16,6 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <array>
-#include <cstring>
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -80,15 +79,6 @@ QImage qtRead(const QByteArray &png) {
     return QImageReader(&buffer, "png").read();
 }
 
-bool samePixels(const QImage &a, const QImage &b) {
-    const qsizetype line = qsizetype(a.width()) * a.depth() / 8;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(line)) != 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
@@ -137,14 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Fuzz::broken("the streaming decode takes the files the decode in one go takes");
     if (!fast)
         return 0;
-    if (progressive->image().format() != fast->format() || !samePixels(progressive->image(), *fast) ||
+    if (progressive->image().format() != fast->format() || !Fuzz::samePixels(progressive->image(), *fast) ||
         progressive->image().colorSpace() != fast->colorSpace())
         Fuzz::broken("the streaming decode gives the picture of the decode in one go");
     const QImage expected = qtRead(png);
     if (expected.isNull())
         Fuzz::broken("Qt's reader decodes what the fast path decodes");
     if (fast->format() != expected.format() || fast->size() != expected.size() ||
-        !samePixels(*fast, expected))
+        !Fuzz::samePixels(*fast, expected))
         Fuzz::broken("the fast path gives Qt's format and pixels");
     if (fast->colorSpace() != expected.colorSpace() || fast->dotsPerMeterX() != expected.dotsPerMeterX() ||
         fast->dotsPerMeterY() != expected.dotsPerMeterY() || fast->offset() != expected.offset())

@@ -3,12 +3,14 @@
 
 // What every fuzz target shares: the input as Qt values, and a stop for a broken promise.
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace Fuzz {
 
@@ -24,6 +26,15 @@ inline QString text(const uint8_t *data, size_t size) {
 // The input cut at every NUL byte, empty pieces kept.
 inline QList<QByteArray> pieces(const uint8_t *data, size_t size) {
     return bytes(data, size).split('\0');
+}
+
+// The same pixels, row by row, in two pictures of one format and size.
+inline bool samePixels(const QImage &a, const QImage &b) {
+    const qsizetype line = qsizetype(a.width()) * a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(line)) != 0)
+            return false;
+    return true;
 }
 
 // A result that breaks what the code promises is a finding like a crash.
