@@ -326,6 +326,9 @@ bool endsCleanly(inflate_state &state) {
     }
 }
 
+// The streaming decode inflates, and then stores, about this many bytes of filtered rows at a time.
+constexpr qsizetype pieceBytes = 256 * 1024;
+
 // Inflates the stream into the filtered rows at out, announcing to inflated the whole rows in as
 // they come; whether the stream fills the rows exactly and ends cleanly. Gives up when stop is set.
 bool inflateRows(QByteArrayView stream, uchar *out, qsizetype filteredLine, int height,
@@ -341,7 +344,7 @@ bool inflateRows(QByteArrayView stream, uchar *out, qsizetype filteredLine, int 
         const qsizetype before = filled;
         const uint32_t unread = state->avail_in;
         state->next_out = out + filled;
-        state->avail_out = uint32_t(std::min<qsizetype>(256 * 1024, total - filled));
+        state->avail_out = uint32_t(std::min(pieceBytes, total - filled));
         const bool going = !stop && inflating(isal_inflate(state.get()));
         filled = state->next_out - out;
         // No progress: the stream ended, or its data did, before the last row.
@@ -432,8 +435,8 @@ bool Progressive::decodeRows(ArrivingRows &arriving) {
     } catch (const std::system_error &) {
         inflate(); // no thread to spare: one step after the other
     }
-    // Rows are taken in pieces of about 256 KiB, the steps in which the inflate announces them.
-    const int pieceRows = int(std::max<qsizetype>(1, 256 * 1024 / shared.filteredLine));
+    // Rows are taken in the pieces in which the inflate announces them.
+    const int pieceRows = int(std::max<qsizetype>(1, pieceBytes / shared.filteredLine));
     bool stored = true;
     try {
         for (int y = 0; stored && y < height;) {
