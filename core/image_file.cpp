@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
+#include <system_error>
 
 ImageFileError::ImageFileError(Case errorCase)
     : CaseError(errorCase, errorCase == Case::cannotDecode
@@ -314,14 +315,15 @@ void writePNG(const QImage &image, const QString &path) {
         image, [](int, int) {}, path);
 }
 
-void writePNG(const QImage &surface, const std::function<void(int first, int last)> &paintRows,
-              const QString &path) {
+std::future<void> writePNGCommitting(const QImage &surface,
+                                     const std::function<void(int first, int last)> &paintRows,
+                                     const QString &path) {
     // Written while it is encoded; the file appears under its name only once it is complete. A
     // failure to write still lets the picture be painted to the end, so that a failure to paint
     // it is the one reported, as when the file was written after encoding.
-    std::optional<FileSystem::ReplacingFile> file;
+    std::shared_ptr<FileSystem::ReplacingFile> file;
     try {
-        file.emplace(path);
+        file = std::make_shared<FileSystem::ReplacingFile>(path);
     } catch (const FileError &) {
     }
     bool writing = bool(file);
@@ -333,13 +335,25 @@ void writePNG(const QImage &surface, const std::function<void(int first, int las
             writing = false;
         }
     });
-    try {
-        if (!encoded || !writing)
-            throw ImageFileError(ImageFileError::Case::cannotWrite);
-        file->commit();
-    } catch (const FileError &) {
+    if (!encoded || !writing)
         throw ImageFileError(ImageFileError::Case::cannotWrite);
+    const auto commit = [file] {
+        try {
+            file->commit();
+        } catch (const FileError &) {
+            throw ImageFileError(ImageFileError::Case::cannotWrite);
+        }
+    };
+    try {
+        return std::async(std::launch::async, commit);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, commit); // no thread to spare: committed in get()
     }
+}
+
+void writePNG(const QImage &surface, const std::function<void(int first, int last)> &paintRows,
+              const QString &path) {
+    writePNGCommitting(surface, paintRows, path).get();
 }
 
 } // namespace ImageFile

@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <exception>
+#include <future>
 
 namespace HeadlessExport {
 
@@ -26,6 +27,10 @@ namespace {
 
 [[noreturn]] void fail(const QString &message) {
     throw CommandLineError(CommandLineError::Case::failure, message);
+}
+
+[[noreturn]] void failToWrite(const QString &path) {
+    fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
 }
 
 QStringList modelNames(const QList<BezelModelGroup> &groups) {
@@ -146,10 +151,17 @@ struct ExportPlan {
     std::optional<EarlyBezelImage> early;
 };
 
+// An export's file, written, and put in place on a thread of its own while the export's pictures
+// are handed back (see ImageFile::writePNGCommitting).
+struct WrittenExport {
+    QString path;
+    std::future<void> commit;
+};
+
 // Composes and writes the export of screenshot, whose rows may still be arriving (rows): every
 // failure but a picture that stops arriving is reported as for a picture decoded in full first,
 // so each waits to learn that the picture decodes; ArrivingRows::Failed says it did not.
-QString exportScreenshot(ExportPlan plan, const QImage &screenshot, const ArrivingRows *rows) {
+WrittenExport exportScreenshot(ExportPlan plan, const QImage &screenshot, const ArrivingRows *rows) {
     const auto decodes = [rows] {
         if (rows && !rows->awaitAll())
             throw ArrivingRows::Failed();
@@ -179,11 +191,10 @@ QString exportScreenshot(ExportPlan plan, const QImage &screenshot, const Arrivi
         const Composer::Composition composition =
             Composer::prepareForExport(screenshot, bezel, image, settings, crop, canvas, rows);
         try {
-            ImageFile::writePNG(composition.surface, composition.paintRows, path);
+            return {path, ImageFile::writePNGCommitting(composition.surface, composition.paintRows, path)};
         } catch (const ImageFileError &) {
-            fail(QStringLiteral("書き出せません（保存先のフォルダが無い、または書き込み不可）: ") + path);
+            failToWrite(path);
         }
-        return path;
     } catch (const ArrivingRows::Failed &) {
         throw;
     } catch (...) {
@@ -267,8 +278,10 @@ int runCommandLine(const QStringList &arguments, const BezelLibrary &library, co
     }
 }
 
-QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
-            const LineSink &warn) {
+namespace {
+
+WrittenExport written(const ExportRequest &request, const BezelLibrary &library,
+                      const QString &currentDirectory, const LineSink &warn) {
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
     // thread while the bezel is chosen by the size the screenshot's header states and decoded here,
     // and the picture is composed and encoded while its rows still arrive.
@@ -300,6 +313,20 @@ QString run(const ExportRequest &request, const BezelLibrary &library, const QSt
     // The fast decode gave up part way: the file is Qt's reader's to judge, and the export is made
     // again from what it reads, as if the fast decode had refused the file at once.
     return exportScreenshot(plan, screenshotFrom(loading.judged(), request.screenshot), nullptr);
+}
+
+} // namespace
+
+QString run(const ExportRequest &request, const BezelLibrary &library, const QString &currentDirectory,
+            const LineSink &warn) {
+    // The pictures the export took are handed back as written() returns, while its file syncs.
+    WrittenExport exported = written(request, library, currentDirectory, warn);
+    try {
+        exported.commit.get();
+    } catch (const ImageFileError &) {
+        failToWrite(exported.path);
+    }
+    return exported.path;
 }
 
 BezelModelGroup selectGroup(const std::optional<QString> &model, const QList<BezelModelGroup> &groups) {

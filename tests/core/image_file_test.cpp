@@ -7,10 +7,12 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace ImagingFixtures;
@@ -407,4 +409,32 @@ TEST(ImageFile, WriteFailsWhereNoFileCanBeMade) {
                       ImageFileError::Case::cannotWrite);
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// The file is put in place on a thread of its own; what stops that is reported by the future, and
+// leaves neither the picture nor its temporary file behind.
+TEST(ImageFile, CommittingWritesTheFileAndReportsAFailureToPutItInPlace) {
+    QTemporaryDir dir;
+    const QImage picture = halves(left, right);
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    ImageFile::writePNGCommitting(
+        picture, [](int, int) {}, path)
+        .get();
+    EXPECT_TRUE(rgba(QImage(path)) == rgba(picture.convertToFormat(QImage::Format_ARGB32)));
+
+    // A folder with a file in it takes the file's name while the picture is written.
+    const QString taken = dir.filePath(QStringLiteral("taken.png"));
+    std::future<void> commit = ImageFile::writePNGCommitting(
+        picture,
+        [&](int, int) {
+            if (!QFileInfo::exists(taken)) {
+                QDir(dir.path()).mkdir(QStringLiteral("taken.png"));
+                writeBytes(taken + QStringLiteral("/inside"), "kept");
+            }
+        },
+        taken);
+    expectFailure([&] { commit.get(); }, ImageFileError::Case::cannotWrite);
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.png")})
+        << "the temporary file was left behind";
 }
