@@ -77,7 +77,8 @@ void writePNG(const QImage &surface, const std::function<void(int first, int las
               const QString &path);
 // The same, returning once the file is written: it is synced and put in place on a thread of its
 // own, so that the caller can hand back the pictures it painted from while the disk is waited for.
-// The future's get() throws what writePNG throws; the file is in place only once get() returned.
+// The future's get() waits for that and throws what writePNG throws; once it returns, the file is
+// in place.
 std::future<void> writePNGCommitting(const QImage &surface,
                                      const std::function<void(int first, int last)> &paintRows,
                                      const QString &path);
