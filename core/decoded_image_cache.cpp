@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "file_system.h"
+#include "huge_pages.h"
 #include "image_file.h"
 
 #include <QColorSpace>
@@ -119,6 +120,9 @@ std::optional<QImage> mapped(const QString &entry, const QByteArray &path, const
     ::close(descriptor);
     if (address == MAP_FAILED)
         return std::nullopt;
+    // An entry read back from the disk then comes in whole huge pages, as a freshly written one
+    // does, and every later mapping of it takes a fault per 2 MiB instead of one per 64 KiB.
+    HugePages::advise(address, status.st_size);
     auto *mapping = new Mapping{address, size_t(status.st_size)};
     const auto *bytes = static_cast<const uchar *>(address);
     Header header;

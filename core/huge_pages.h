@@ -12,8 +12,8 @@
 namespace HugePages {
 
 // Advises the kernel to back the whole 2 MiB pages inside [data, data + size) with huge pages.
-// Pays only before the memory is first written; does nothing where transparent huge pages are off
-// or the range holds none.
+// Pays only before the memory is first written, or for a file's mapping, before its pages are read
+// from the disk; does nothing where transparent huge pages are off or the range holds none.
 void advise(void *data, qsizetype size);
 
 // Memory for a whole picture or file: from 1 MiB on aligned to huge pages, rounded up to whole ones
