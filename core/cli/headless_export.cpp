@@ -285,10 +285,11 @@ WrittenExport written(const ExportRequest &request, const BezelLibrary &library,
     // The two decodes are the slowest steps and independent: the screenshot decodes on a second
     // thread while the bezel is chosen by the size the screenshot's header states and decoded here,
     // and the picture is composed and encoded while its rows still arrive.
-    // Only a regular file can be read twice; a pipe such as /dev/stdin is left to the one decode.
+    // The decode starts first; only a regular file can then be read a second time for its header,
+    // a pipe such as /dev/stdin is left to the one decode.
+    const ImageFile::Loading loading(request.screenshot);
     const QSize stated =
         QFileInfo(request.screenshot).isFile() ? ImageFile::statedSize(request.screenshot) : QSize();
-    const ImageFile::Loading loading(request.screenshot);
     ExportPlan plan{request, library, currentDirectory, warn, stated, {}, {}, {}};
     try {
         const QList<BezelModelGroup> groups = libraryGroups(library);
