@@ -134,6 +134,48 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
     }
 }
 
+using Bytes16 = uchar __attribute__((vector_size(16)));
+
+// Built a second time for SSSE3, whose byte shuffle moves four pixels at once; the processor
+// picks at start-up. In memory a QRgb is blue, green, red, alpha where the byte order is little.
+__attribute__((target_clones("ssse3", "default"))) void rgbToImageRow(const uchar *row, QRgb *pixels,
+                                                                      quint32 width) {
+    quint32 x = 0;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        const Bytes16 opaque = ~Bytes16{};
+        // Sixteen bytes read for the twelve of four pixels: row holds one byte beyond its last.
+        for (; x + 5 <= width; x += 4, row += 12) {
+            Bytes16 rgb;
+            std::memcpy(&rgb, row, sizeof rgb);
+            const Bytes16 bgra =
+                __builtin_shufflevector(rgb, opaque, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+            std::memcpy(pixels + x, &bgra, sizeof bgra);
+        }
+    }
+    // Four bytes read big-endian are red, green, blue and the next pixel's red.
+    for (; x < width; ++x, row += 3) {
+        quint32 bytes;
+        std::memcpy(&bytes, row, 4);
+        pixels[x] = 0xff000000u | qFromBigEndian(bytes) >> 8;
+    }
+}
+
+__attribute__((target_clones("ssse3", "default"))) void rgbaToImageRow(const uchar *row, QRgb *pixels,
+                                                                       quint32 width) {
+    quint32 x = 0;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        for (; x + 4 <= width; x += 4, row += 16) {
+            Bytes16 rgba;
+            std::memcpy(&rgba, row, sizeof rgba);
+            const Bytes16 bgra =
+                __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+            std::memcpy(pixels + x, &bgra, sizeof bgra);
+        }
+    }
+    for (; x < width; ++x, row += 4)
+        pixels[x] = qRgba(row[0], row[1], row[2], row[3]);
+}
+
 // One unfiltered row in the layout of the image's format, padding included.
 void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
     auto *pixels = reinterpret_cast<QRgb *>(line);
@@ -143,20 +185,14 @@ void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 widt
         std::memset(line + width, 0, size_t(lineBytes - qsizetype(width)));
         break;
     case 2:
-        // Four bytes read big-endian are red, green, blue and the next pixel's red.
-        for (quint32 x = 0; x < width; ++x, row += 3) {
-            quint32 bytes;
-            std::memcpy(&bytes, row, 4);
-            pixels[x] = 0xff000000u | qFromBigEndian(bytes) >> 8;
-        }
+        rgbToImageRow(row, pixels, width);
         break;
     case 4:
         for (quint32 x = 0; x < width; ++x, row += 2)
             pixels[x] = qRgba(row[0], row[0], row[0], row[1]);
         break;
     default:
-        for (quint32 x = 0; x < width; ++x, row += 4)
-            pixels[x] = qRgba(row[0], row[1], row[2], row[3]);
+        rgbaToImageRow(row, pixels, width);
         break;
     }
 }
