@@ -136,24 +136,33 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
 
 using Bytes16 = uchar __attribute__((vector_size(16)));
 
+// Stores four pixels at a time, shuffled from the sixteen bytes where they begin, while at least
+// lastPixels more follow them in the row; the first pixel left to store.
+template <int bytesPerPixel, typename Shuffle>
+[[gnu::always_inline]] inline quint32 shuffledPixels(const uchar *row, QRgb *pixels, quint32 width,
+                                                     quint32 lastPixels, Shuffle shuffle) {
+    quint32 x = 0;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        for (; x + 4 + lastPixels <= width; x += 4, row += 4 * bytesPerPixel) {
+            Bytes16 bytes;
+            std::memcpy(&bytes, row, sizeof bytes);
+            const Bytes16 stored = shuffle(bytes);
+            std::memcpy(pixels + x, &stored, sizeof stored);
+        }
+    }
+    return x;
+}
+
 // Built a second time for SSSE3, whose byte shuffle moves four pixels at once; the processor
 // picks at start-up. In memory a QRgb is blue, green, red, alpha where the byte order is little.
 __attribute__((target_clones("ssse3", "default"))) void rgbToImageRow(const uchar *row, QRgb *pixels,
                                                                       quint32 width) {
-    quint32 x = 0;
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        const Bytes16 opaque = ~Bytes16{};
-        // Sixteen bytes read for the twelve of four pixels: row holds one byte beyond its last.
-        for (; x + 5 <= width; x += 4, row += 12) {
-            Bytes16 rgb;
-            std::memcpy(&rgb, row, sizeof rgb);
-            const Bytes16 bgra =
-                __builtin_shufflevector(rgb, opaque, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
-            std::memcpy(pixels + x, &bgra, sizeof bgra);
-        }
-    }
+    // Sixteen bytes read for the twelve of four pixels: row holds one byte beyond its last.
+    quint32 x = shuffledPixels<3>(row, pixels, width, 1, [](Bytes16 rgb) {
+        return __builtin_shufflevector(rgb, ~Bytes16{}, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+    });
     // Four bytes read big-endian are red, green, blue and the next pixel's red.
-    for (; x < width; ++x, row += 3) {
+    for (row += 3 * x; x < width; ++x, row += 3) {
         quint32 bytes;
         std::memcpy(&bytes, row, 4);
         pixels[x] = 0xff000000u | qFromBigEndian(bytes) >> 8;
@@ -162,17 +171,10 @@ __attribute__((target_clones("ssse3", "default"))) void rgbToImageRow(const ucha
 
 __attribute__((target_clones("ssse3", "default"))) void rgbaToImageRow(const uchar *row, QRgb *pixels,
                                                                        quint32 width) {
-    quint32 x = 0;
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        for (; x + 4 <= width; x += 4, row += 16) {
-            Bytes16 rgba;
-            std::memcpy(&rgba, row, sizeof rgba);
-            const Bytes16 bgra =
-                __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-            std::memcpy(pixels + x, &bgra, sizeof bgra);
-        }
-    }
-    for (; x < width; ++x, row += 4)
+    quint32 x = shuffledPixels<4>(row, pixels, width, 0, [](Bytes16 rgba) {
+        return __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    });
+    for (row += 4 * x; x < width; ++x, row += 4)
         pixels[x] = qRgba(row[0], row[1], row[2], row[3]);
 }
 
