@@ -134,33 +134,8 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
     }
 }
 
-using Bytes16 = uchar __attribute__((vector_size(16)));
-
-// Stores four pixels at a time, shuffled from the sixteen bytes where they begin, while at least
-// lastPixels more follow them in the row; the first pixel left to store.
-template <int bytesPerPixel, typename Shuffle>
-[[gnu::always_inline]] inline quint32 shuffledPixels(const uchar *row, QRgb *pixels, quint32 width,
-                                                     quint32 lastPixels, Shuffle shuffle) {
-    quint32 x = 0;
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        for (; x + 4 + lastPixels <= width; x += 4, row += 4 * bytesPerPixel) {
-            Bytes16 bytes;
-            std::memcpy(&bytes, row, sizeof bytes);
-            const Bytes16 stored = shuffle(bytes);
-            std::memcpy(pixels + x, &stored, sizeof stored);
-        }
-    }
-    return x;
-}
-
-// Built a second time for SSSE3, whose byte shuffle moves four pixels at once; the processor
-// picks at start-up. In memory a QRgb is blue, green, red, alpha where the byte order is little.
-__attribute__((target_clones("ssse3", "default"))) void rgbToImageRow(const uchar *row, QRgb *pixels,
-                                                                      quint32 width) {
-    // Sixteen bytes read for the twelve of four pixels: row holds one byte beyond its last.
-    quint32 x = shuffledPixels<3>(row, pixels, width, 1, [](Bytes16 rgb) {
-        return __builtin_shufflevector(rgb, ~Bytes16{}, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
-    });
+// Pixels [x, width) of a row, one at a time.
+[[gnu::always_inline]] inline void rgbPixels(const uchar *row, QRgb *pixels, quint32 x, quint32 width) {
     // Four bytes read big-endian are red, green, blue and the next pixel's red.
     for (row += 3 * x; x < width; ++x, row += 3) {
         quint32 bytes;
@@ -169,13 +144,48 @@ __attribute__((target_clones("ssse3", "default"))) void rgbToImageRow(const ucha
     }
 }
 
-__attribute__((target_clones("ssse3", "default"))) void rgbaToImageRow(const uchar *row, QRgb *pixels,
-                                                                       quint32 width) {
-    quint32 x = shuffledPixels<4>(row, pixels, width, 0, [](Bytes16 rgba) {
-        return __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    });
+[[gnu::always_inline]] inline void rgbaPixels(const uchar *row, QRgb *pixels, quint32 x, quint32 width) {
     for (row += 4 * x; x < width; ++x, row += 4)
         pixels[x] = qRgba(row[0], row[1], row[2], row[3]);
+}
+
+using Bytes16 = uchar __attribute__((vector_size(16)));
+
+// Stores four pixels at a time, shuffled from the sixteen bytes where they begin, while at least
+// lastPixels more follow them in the row; the first pixel left to store.
+template <int bytesPerPixel, typename Shuffle>
+[[gnu::always_inline]] inline quint32 shuffledPixels(const uchar *row, QRgb *pixels, quint32 width,
+                                                     quint32 lastPixels, Shuffle shuffle) {
+    quint32 x = 0;
+    for (; x + 4 + lastPixels <= width; x += 4, row += 4 * bytesPerPixel) {
+        Bytes16 bytes;
+        std::memcpy(&bytes, row, sizeof bytes);
+        const Bytes16 stored = shuffle(bytes);
+        std::memcpy(pixels + x, &stored, sizeof stored);
+    }
+    return x;
+}
+
+// SSSE3's byte shuffle stores four pixels at once; without it a vector shuffle is three times
+// slower than a pixel at a time. In memory a QRgb is blue, green, red, alpha.
+[[gnu::target("ssse3")]] void rgbShuffled(const uchar *row, QRgb *pixels, quint32 width) {
+    // Sixteen bytes read for the twelve of four pixels: row holds one byte beyond its last.
+    const quint32 stored = shuffledPixels<3>(row, pixels, width, 1, [](Bytes16 rgb) {
+        return __builtin_shufflevector(rgb, ~Bytes16{}, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+    });
+    rgbPixels(row, pixels, stored, width);
+}
+
+[[gnu::target("ssse3")]] void rgbaShuffled(const uchar *row, QRgb *pixels, quint32 width) {
+    const quint32 stored = shuffledPixels<4>(row, pixels, width, 0, [](Bytes16 rgba) {
+        return __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    });
+    rgbaPixels(row, pixels, stored, width);
+}
+
+bool hasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
 }
 
 // One unfiltered row in the layout of the image's format, padding included.
@@ -187,14 +197,14 @@ void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 widt
         std::memset(line + width, 0, size_t(lineBytes - qsizetype(width)));
         break;
     case 2:
-        rgbToImageRow(row, pixels, width);
+        hasSsse3() ? rgbShuffled(row, pixels, width) : rgbPixels(row, pixels, 0, width);
         break;
     case 4:
         for (quint32 x = 0; x < width; ++x, row += 2)
             pixels[x] = qRgba(row[0], row[0], row[0], row[1]);
         break;
     default:
-        rgbaToImageRow(row, pixels, width);
+        hasSsse3() ? rgbaShuffled(row, pixels, width) : rgbaPixels(row, pixels, 0, width);
         break;
     }
 }
