@@ -7,7 +7,6 @@
 #include "fuzz_support.h"
 #include "image_file.h"
 
-#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,11 +15,6 @@
 namespace {
 
 QTemporaryDir *scratch = nullptr;
-
-bool sameImage(const QImage &a, const QImage &b) {
-    return a.format() == b.format() && a.size() == b.size() && a.colorSpace() == b.colorSpace() &&
-           Fuzz::samePixels(a, b);
-}
 
 // What loading the bytes as a file on its own thread ends with.
 std::optional<QImage> loadedOnItsThread(const QByteArray &bytes) {
@@ -54,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const ImageFileError &) {
     }
     const std::optional<QImage> threaded = loadedOnItsThread(bytes);
-    if (threaded.has_value() != whole.has_value() || (whole && !sameImage(*threaded, *whole)))
+    if (threaded.has_value() != whole.has_value() || (whole && !Fuzz::sameImage(*threaded, *whole)))
         Fuzz::broken("a file loading on its own thread ends as the bytes loaded whole");
     if (!whole)
         return 0;

@@ -127,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Fuzz::broken("the streaming decode takes the files the decode in one go takes");
     if (!fast)
         return 0;
-    if (progressive->image().format() != fast->format() || !Fuzz::samePixels(progressive->image(), *fast) ||
-        progressive->image().colorSpace() != fast->colorSpace())
+    if (!Fuzz::sameImage(progressive->image(), *fast))
         Fuzz::broken("the streaming decode gives the picture of the decode in one go");
     const QImage expected = qtRead(png);
     if (expected.isNull())

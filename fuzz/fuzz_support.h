@@ -3,6 +3,7 @@
 
 // What every fuzz target shares: the input as Qt values, and a stop for a broken promise.
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -35,6 +36,12 @@ inline bool samePixels(const QImage &a, const QImage &b) {
         if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(line)) != 0)
             return false;
     return true;
+}
+
+// The same picture: format, size, colour space and pixels.
+inline bool sameImage(const QImage &a, const QImage &b) {
+    return a.format() == b.format() && a.size() == b.size() && a.colorSpace() == b.colorSpace() &&
+           samePixels(a, b);
 }
 
 // A result that breaks what the code promises is a finding like a crash.
