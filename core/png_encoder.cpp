@@ -71,8 +71,10 @@ private:
 };
 
 inline uchar paethPredictor(int a, int b, int c) {
-    // The distances of a + b - c to a, b and c, written without branches so loops vectorise.
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    // The distances of a + b - c to a, b and c, written without branches so loops vectorise;
+    // they fit 16 bits, which doubles the lanes of each vector over ints.
+    const qint16 pa = qint16(std::abs(qint16(b - c))), pb = qint16(std::abs(qint16(a - c))),
+                 pc = qint16(std::abs(qint16(a + b - 2 * c)));
     return uchar(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
@@ -90,25 +92,30 @@ template <Filter filter> inline uchar predicted(uchar x, uchar a, uchar b, uchar
         return uchar(x - paethPredictor(a, b, c));
 }
 
-// Calls emit(i, value) for each byte of the row under filter; left of the first pixel the
-// neighbours are zero.
+// Calls emit(i, value) for bytes [first, last) of the row under filter; left of the first pixel
+// the neighbours are zero.
 template <int bpp, Filter filter, typename Emit>
-[[gnu::always_inline]] inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype n,
-                                                   Emit &&emit) {
-    const qsizetype head = std::min<qsizetype>(bpp, n);
-    for (qsizetype i = 0; i < head; ++i)
+[[gnu::always_inline]] inline void forEachFiltered(const uchar *row, const uchar *previous, qsizetype first,
+                                                   qsizetype last, Emit &&emit) {
+    const qsizetype head = std::min<qsizetype>(bpp, last);
+    for (qsizetype i = first; i < head; ++i)
         emit(i, predicted<filter>(row[i], 0, previous[i], 0));
-    for (qsizetype i = bpp; i < n; ++i)
+    for (qsizetype i = std::max<qsizetype>(first, bpp); i < last; ++i)
         emit(i, predicted<filter>(row[i], row[i - bpp], previous[i], previous[i - bpp]));
 }
 
 // The sum of the filtered bytes read as signed distances from zero: the usual estimate of how
-// well a row will compress.
+// well a row will compress. Each distance is at most 128, so 256 of them fit 16 bits, which
+// vectorise twice as wide as ints.
 template <int bpp, Filter filter>
 [[gnu::always_inline]] inline unsigned rowCost(const uchar *row, const uchar *previous, qsizetype n) {
     unsigned total = 0;
-    forEachFiltered<bpp, filter>(row, previous, n,
-                                 [&](qsizetype, uchar v) { total += v < 128 ? v : 256u - v; });
+    for (qsizetype first = 0; first < n; first += 256) {
+        quint16 part = 0;
+        forEachFiltered<bpp, filter>(row, previous, first, std::min<qsizetype>(n, first + 256),
+                                     [&](qsizetype, uchar v) { part += std::min(v, uchar(-v)); });
+        total += part;
+    }
     return total;
 }
 
@@ -116,7 +123,7 @@ template <int bpp, Filter filter>
 [[gnu::always_inline]] inline void writeRow(const uchar *row, const uchar *previous, qsizetype n,
                                             uchar *out) {
     out[0] = filter;
-    forEachFiltered<bpp, filter>(row, previous, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
+    forEachFiltered<bpp, filter>(row, previous, 0, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
 }
 
 // Writes the filter byte and the row under the filter with the smallest cost.

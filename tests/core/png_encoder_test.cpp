@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -196,6 +197,66 @@ TEST(PngEncoder, RowsLikeTheOneAboveAreFilteredUp) {
     EXPECT_EQ(int(rows[0]), 1) << "first row should use the Sub filter";
     for (int y = 1; y < 40; ++y)
         EXPECT_EQ(int(rows[y * stride]), 2) << "row " << y << " should use the Up filter";
+}
+
+// Each row takes the filter whose bytes, read as signed distances from zero, sum least (the first
+// of equals), over rows long enough to need several partial sums and bytes of every value.
+TEST(PngEncoder, EachRowTakesItsCheapestFilter) {
+    QImage extremes(257, 6, QImage::Format_ARGB32); // rows of 0 and 128, whose distances are the largest
+    for (int y = 0; y < extremes.height(); ++y)
+        for (int x = 0; x < extremes.width(); ++x) {
+            const int v = (x + y) % 2 * 128;
+            extremes.setPixel(x, y, qRgba(v, 128 - v, v, 128 + v / 2));
+        }
+    const struct {
+        const char *what;
+        QImage image;
+    } cases[] = {
+        {"opaque noise", photoLike(QSize(701, 9), 4)},
+        {"translucent noise", photoLike(QSize(301, 9), 5, true).convertToFormat(QImage::Format_ARGB32)},
+        {"largest distances", extremes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int bpp = c.image.hasAlphaChannel() ? 4 : 3;
+        QByteArray pixels;
+        const QByteArray straight = rgba(c.image.convertToFormat(QImage::Format_ARGB32));
+        for (qsizetype i = 0; i < straight.size(); i += 4)
+            pixels.append(straight.constData() + i, bpp);
+        const qsizetype n = qsizetype(c.image.width()) * bpp;
+        const QByteArray rows = inflatedRows(PngEncoder::encode(c.image));
+        ASSERT_EQ(rows.size(), (n + 1) * c.image.height());
+        const QByteArray zeros(n, 0);
+        for (int y = 0; y < c.image.height(); ++y) {
+            const auto *row = reinterpret_cast<const uchar *>(pixels.constData() + y * n);
+            const auto *up = y ? row - n : reinterpret_cast<const uchar *>(zeros.constData());
+            unsigned best = UINT_MAX;
+            int expected = 0;
+            QByteArray expectedBytes;
+            for (int filter = 0; filter < 5; ++filter) {
+                QByteArray bytes(n, Qt::Uninitialized);
+                unsigned cost = 0;
+                for (qsizetype i = 0; i < n; ++i) {
+                    const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], cc = i >= bpp ? up[i - bpp] : 0;
+                    const int p = a + b - cc, pa = std::abs(p - a), pb = std::abs(p - b),
+                              pc = std::abs(p - cc);
+                    const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : cc;
+                    const int predictions[5] = {0, a, b, (a + b) / 2, paeth};
+                    const auto v = uchar(row[i] - predictions[filter]);
+                    bytes[i] = char(v);
+                    cost += v < 128 ? v : 256 - v;
+                }
+                if (cost < best) {
+                    best = cost;
+                    expected = filter;
+                    expectedBytes = bytes;
+                }
+            }
+            const qsizetype at = y * (n + 1);
+            EXPECT_EQ(int(uchar(rows[at])), expected) << "row " << y;
+            EXPECT_TRUE(rows.mid(at + 1, n) == expectedBytes) << "row " << y;
+        }
+    }
 }
 
 TEST(PngEncoder, TagsTheColourSpace) {
