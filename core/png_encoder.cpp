@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <libdeflate.h>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -217,7 +218,8 @@ private:
         filtered_.resize(size_t(primed + band.length));
         filterRows(band.firstRow - priming, band.lastRow, filtered_.data());
         const uchar *data = filtered_.data() + primed;
-        band.adler = adler32(adler32(0, nullptr, 0), data, uInt(band.length));
+        // libdeflate gives zlib's checksums with vector instructions; zlib 1.2 has none.
+        band.adler = libdeflate_adler32(1, data, size_t(band.length));
 
         const Tuning &tuning = tuningFor(data, band.length);
         if (deflateTune(&stream_, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) !=
@@ -296,12 +298,12 @@ void writeChunk(const ByteSink &write, const char *type, std::initializer_list<Q
     qToBigEndian(quint32(length), header);
     std::memcpy(header + 4, type, 4);
     write(QByteArrayView(header, 8));
-    uLong crc = crc32(0, header + 4, 4);
+    quint32 crc = libdeflate_crc32(0, header + 4, 4);
     for (const QByteArrayView part : parts) {
         if (part.isEmpty())
-            continue; // zlib takes a null buffer as a request for the initial value
+            continue; // a null buffer is a request for the initial value
         write(part);
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(part.data()), uInt(part.size()));
+        crc = libdeflate_crc32(crc, part.data(), size_t(part.size()));
     }
     uchar trailer[4];
     qToBigEndian(quint32(crc), trailer);
