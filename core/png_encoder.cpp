@@ -176,7 +176,15 @@ struct Band {
 
 // Chosen from the band's own filtered bytes, so that a file never depends on the machine.
 const Tuning &tuningFor(const uchar *filtered, qsizetype length) {
-    const auto zeros = std::count(filtered, filtered + length, uchar(0));
+    // Counted 255 at a time in a byte, which vectorises 16 lanes wide, not 2 as a count of the
+    // whole band does.
+    qsizetype zeros = 0;
+    for (qsizetype first = 0; first < length; first += 255) {
+        uchar part = 0;
+        for (qsizetype i = first, end = std::min<qsizetype>(length, first + 255); i < end; ++i)
+            part += filtered[i] == 0;
+        zeros += part;
+    }
     return double(zeros) < photographicZeros * double(length) ? photographicTuning : interfaceTuning;
 }
 
