@@ -12,11 +12,11 @@
 #include <bit>
 #include <fcntl.h>
 #include <future>
+#include <libdeflate.h>
 #include <system_error>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace SidecarCache {
 
@@ -183,8 +183,9 @@ QString cachePath(const QString &cacheFolder, const QString &folder) {
            QStringLiteral(".records");
 }
 
+// zlib's CRC-32, from libdeflate's vectorised one: a 500-sidecar file is 150 KB.
 quint32 checksum(QByteArrayView payload) {
-    return quint32(crc32(0, reinterpret_cast<const Bytef *>(payload.data()), uInt(payload.size())));
+    return libdeflate_crc32(0, payload.data(), size_t(payload.size()));
 }
 
 // The kept records of folder by sidecar name; empty when the file is missing, damaged or another
