@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -39,6 +40,8 @@ void writeAtomicallyUnsynced(const QString &path, const QByteArray &bytes);
 // The same written piece by piece, for contents made while they are written: the temporary file
 // is made at once, each piece is written as it comes, and commit() waits for the disk and puts
 // the file in place. Without a commit the temporary file is removed and the path keeps what it had.
+// While a large file is written, what is written so far is flushed to the disk on a thread of its
+// own, so that the commit's sync finds little left to wait for.
 class ReplacingFile {
 public:
     // Throws FileError for what writeAtomically refuses before it writes. waitForDisk false is the
@@ -53,7 +56,10 @@ public:
     void commit();
 
 private:
+    class Flusher;
+
     [[noreturn]] void fail(int errorNumber);
+    int stopFlushing();
 
     QString path_;
     QByteArray target_;
@@ -61,6 +67,8 @@ private:
     int descriptor_ = -1;
     qint64 written_ = 0;
     qint64 writebackStarted_ = 0;
+    qint64 flushAsked_ = 0;
+    std::unique_ptr<Flusher> flusher_;
     bool waitForDisk_;
 };
 

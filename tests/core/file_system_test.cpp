@@ -145,6 +145,42 @@ TEST_F(FileSystemTest, AFileWrittenPieceByPieceAppearsWholeOnCommitOnly) {
     EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("out.png")});
 }
 
+// Megabytes in pieces, flushed on another thread while they are written: committed, dropped with
+// flushes under way, and refused part way by the file size limit.
+TEST_F(FileSystemTest, ALargeFileFlushedWhileWrittenAppearsWholeOnCommitOnly) {
+    QByteArray piece(100 * 1024, '\0');
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        piece[i] = char(i * 7 % 251);
+    const int pieces = 30;
+    const QString path = writeFile(in(QStringLiteral("out.png")), "old");
+    {
+        FileSystem::ReplacingFile dropped(path);
+        for (int i = 0; i < pieces; ++i)
+            dropped.append(piece);
+    }
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    QString description;
+    {
+        const FileSizeLimit limit(rlim_t(piece.size()) * 20 + 5);
+        FileSystem::ReplacingFile file(path);
+        description = failure([&] {
+            for (int i = 0; i < pieces; ++i)
+                file.append(piece);
+        });
+    }
+    EXPECT_EQ(description, QStringLiteral("ファイルが大きすぎます: ") + path);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("out.png")});
+    {
+        FileSystem::ReplacingFile file(path);
+        for (int i = 0; i < pieces; ++i)
+            file.append(piece);
+        file.commit();
+    }
+    EXPECT_EQ(readFile(path), piece.repeated(pieces));
+    EXPECT_EQ(LibraryFixtures::entries(temp.path()), QStringList{QStringLiteral("out.png")});
+}
+
 TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     writeFile(in(QStringLiteral("plain.json")), "text");
     ASSERT_TRUE(QFile::link(in(QStringLiteral("plain.json")), in(QStringLiteral("link.json"))));
