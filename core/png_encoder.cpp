@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 #include <zlib.h>
 
@@ -44,6 +45,12 @@ constexpr Tuning photographicTuning{258, 8, 32, 1};
 // Filtered interface rows are nearly all zeros (flat areas predict exactly); photographic ones
 // have zeros at no more than half their bytes.
 constexpr double photographicZeros = 0.6;
+// Photographic bands are run-length coded (matches of the byte before only), which deflates them
+// in under half the time and within a few tenths of a per cent of the size, unless a trial on a
+// sample of the band finds the matching a per cent smaller: exact repeats such as a tiled texture
+// are found by the matching alone.
+constexpr qsizetype trialBytes = 8 * 1024;
+constexpr int runsMarginPercent = 1;
 constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
 constexpr qsizetype bandsWanted = 64;
@@ -175,7 +182,7 @@ struct Band {
 };
 
 // Chosen from the band's own filtered bytes, so that a file never depends on the machine.
-const Tuning &tuningFor(const uchar *filtered, qsizetype length) {
+bool isPhotographic(const uchar *filtered, qsizetype length) {
     // Counted 255 at a time in a byte, which vectorises 16 lanes wide, not 2 as a count of the
     // whole band does.
     qsizetype zeros = 0;
@@ -185,7 +192,7 @@ const Tuning &tuningFor(const uchar *filtered, qsizetype length) {
             part += filtered[i] == 0;
         zeros += part;
     }
-    return double(zeros) < photographicZeros * double(length) ? photographicTuning : interfaceTuning;
+    return double(zeros) < photographicZeros * double(length);
 }
 
 // Rows of filtered data that prime a band starting at row first: the window before it.
@@ -200,10 +207,14 @@ class BandCompressor {
 public:
     explicit BandCompressor(const RowReader &reader)
         : reader_(reader),
-          ready_(deflateInit2(&stream_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) == Z_OK) {}
+          ready_(deflateInit2(&stream_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) == Z_OK),
+          trialReady_(deflateInit2(&trial_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) ==
+                      Z_OK) {}
     ~BandCompressor() {
         if (ready_)
             deflateEnd(&stream_);
+        if (trialReady_)
+            deflateEnd(&trial_);
     }
     BandCompressor(const BandCompressor &) = delete;
     BandCompressor &operator=(const BandCompressor &) = delete;
@@ -229,11 +240,15 @@ private:
         // libdeflate gives zlib's checksums with vector instructions; zlib 1.2 has none.
         band.adler = libdeflate_adler32(1, data, size_t(band.length));
 
-        const Tuning &tuning = tuningFor(data, band.length);
-        if (deflateTune(&stream_, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) !=
-            Z_OK)
+        const bool photographic = isPhotographic(data, band.length);
+        const Tuning &tuning = photographic ? photographicTuning : interfaceTuning;
+        const bool runs = photographic && runsSuffice(data, band.length);
+        if (deflateParams(&stream_, compressionLevel, runs ? Z_RLE : compressionStrategy) != Z_OK ||
+            deflateTune(&stream_, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) !=
+                Z_OK)
             return false;
-        const qsizetype dictionary = std::min(primed, window);
+        // Runs reach one byte back only, so they need no window primed.
+        const qsizetype dictionary = runs ? 0 : std::min(primed, window);
         if (dictionary > 0 && deflateSetDictionary(&stream_, data - dictionary, uInt(dictionary)) != Z_OK)
             return false;
         // The bound covers incompressible input; the margin covers the flush marker.
@@ -246,6 +261,33 @@ private:
         band.deflated.resize(qsizetype(stream_.total_out));
         return last ? result == Z_STREAM_END
                     : (result == Z_OK && stream_.avail_in == 0 && stream_.avail_out > 0);
+    }
+
+    // Whether the band's bytes deflate run-length coded to at most the margin over what the
+    // photographic matching makes of them, tried on the sample at the band's middle.
+    bool runsSuffice(const uchar *data, qsizetype length) {
+        const qsizetype n = std::min(trialBytes, length);
+        const uchar *sample = data + (length - n) / 2;
+        const std::optional<qsizetype> matched = trialSize(sample, n, compressionStrategy),
+                                       runs = trialSize(sample, n, Z_RLE);
+        return matched && runs && *runs * 100 <= *matched * (100 + runsMarginPercent);
+    }
+
+    // The deflated size of the bytes under the strategy, with the photographic tuning.
+    std::optional<qsizetype> trialSize(const uchar *data, qsizetype length, int strategy) {
+        const Tuning &t = photographicTuning;
+        if (!trialReady_ || deflateReset(&trial_) != Z_OK ||
+            deflateParams(&trial_, compressionLevel, strategy) != Z_OK ||
+            deflateTune(&trial_, t.goodLength, t.maxLazy, t.niceLength, t.maxChain) != Z_OK)
+            return std::nullopt;
+        trialOutput_.resize(size_t(deflateBound(&trial_, uLong(length))) + 64);
+        trial_.next_in = const_cast<uchar *>(data);
+        trial_.avail_in = uInt(length);
+        trial_.next_out = trialOutput_.data();
+        trial_.avail_out = uInt(trialOutput_.size());
+        if (deflate(&trial_, Z_SYNC_FLUSH) != Z_OK)
+            return std::nullopt;
+        return qsizetype(trial_.total_out);
     }
 
     // Filters rows [first, last) into out, (1 + rowBytes) bytes per row.
@@ -266,8 +308,11 @@ private:
 
     const RowReader &reader_;
     z_stream stream_{};
+    z_stream trial_{};
     bool ready_;
+    bool trialReady_;
     std::vector<uchar> filtered_;
+    std::vector<uchar> trialOutput_;
     std::vector<uchar> zeros_;
 };
 

@@ -184,6 +184,21 @@ TEST(PngEncoder, EncodesRunningAtOnceGiveTheSameFile) {
         EXPECT_TRUE(results[i] == alone) << "encode " << i << " running alongside others differs";
 }
 
+// Photographic rows are run-length coded unless matching finds more: a noise texture repeated
+// across each row (exact repeats, 192 bytes apart) must keep its matches. Run-length coded, the
+// tiled picture comes out as large as noise that never repeats.
+TEST(PngEncoder, RepeatsInPhotographicRowsAreStillMatched) {
+    const QImage tile = photoLike(QSize(64, 64), 21);
+    QImage tiled(1200, 400, QImage::Format_RGB32);
+    for (int y = 0; y < tiled.height(); ++y)
+        for (int x = 0; x < tiled.width(); ++x)
+            tiled.setPixel(x, y, tile.pixel(x % 64, y % 64));
+    const QImage noise = photoLike(tiled.size(), 22);
+    const QByteArray tiledFile = PngEncoder::encode(tiled), noiseFile = PngEncoder::encode(noise);
+    EXPECT_LT(tiledFile.size() * 4, noiseFile.size());
+    expectReadBackEverywhere(tiled, tiledFile, "tiled");
+}
+
 TEST(PngEncoder, RowsLikeTheOneAboveAreFilteredUp) {
     // Every row is the same ramp: the first compresses best as differences to the left, every
     // later one as differences to the row above (all zeros).
