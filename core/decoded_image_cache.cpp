@@ -194,17 +194,21 @@ void store(const QString &folder, const QString &entry, const QByteArray &path, 
     const QByteArrayView colourBytes(reinterpret_cast<const char *>(colours.constData()), colours.size() * 4);
     header.checksum = checksumOf(header, path, colourBytes);
 
-    QByteArray bytes(header.totalBytes, '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, path.constData(), size_t(path.size()));
+    // The pixels are written from the picture itself: a copy of them in one buffer took fresh
+    // memory, a 4 KiB page fault at a time, and up to a quarter of a cold export's time.
+    QByteArray head(header.pixelOffset, '\0');
+    std::memcpy(head.data(), &header, sizeof header);
+    std::memcpy(head.data() + sizeof header, path.constData(), size_t(path.size()));
     if (!colourBytes.isEmpty())
-        std::memcpy(bytes.data() + sizeof header + path.size(), colourBytes.data(),
+        std::memcpy(head.data() + sizeof header + path.size(), colourBytes.data(),
                     size_t(colourBytes.size()));
-    std::memcpy(bytes.data() + header.pixelOffset, image.constBits(),
-                size_t(header.bytesPerLine * header.height));
     try {
         FileSystem::makeFolder(folder);
-        FileSystem::writeAtomicallyUnsynced(entry, bytes);
+        FileSystem::ReplacingFile file(entry, false);
+        file.append(head);
+        file.append(QByteArrayView(reinterpret_cast<const char *>(image.constBits()),
+                                   header.bytesPerLine * header.height));
+        file.commit();
         trim(folder, limit);
     } catch (const Error &) {
         // An unwritable cache only means decoding again next time.
