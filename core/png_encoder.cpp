@@ -200,16 +200,38 @@ int primingRows(int first, qsizetype stride) {
     return int(std::min<qsizetype>(first, (window + stride - 1) / stride));
 }
 
+// A raw deflate stream at the encoder's level and strategy; whether zlib made it.
+bool opened(z_stream &stream) {
+    return deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) == Z_OK;
+}
+
+// Sets a stream just reset to the strategy and tuning.
+bool configured(z_stream &stream, int strategy, const Tuning &tuning) {
+    return deflateParams(&stream, compressionLevel, strategy) == Z_OK &&
+           deflateTune(&stream, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) ==
+               Z_OK;
+}
+
+// Deflates the bytes into out, which then holds what came out; zlib's result. The bound covers
+// incompressible input; the margin covers the flush marker.
+int deflateInto(z_stream &stream, const uchar *data, qsizetype length, QByteArray &out, int flush) {
+    out.resize(qsizetype(deflateBound(&stream, uLong(length))) + 64);
+    stream.next_in = const_cast<uchar *>(data);
+    stream.avail_in = uInt(length);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, flush);
+    out.resize(qsizetype(stream.total_out));
+    return result;
+}
+
 // Turns bands into raw deflate streams that continue one another: each is primed with the
 // window of filtered rows before it and ended by a sync flush (the last one by finishing), the
 // way pigz splits its work. One per thread; its state and buffers serve band after band.
 class BandCompressor {
 public:
     explicit BandCompressor(const RowReader &reader)
-        : reader_(reader),
-          ready_(deflateInit2(&stream_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) == Z_OK),
-          trialReady_(deflateInit2(&trial_, compressionLevel, Z_DEFLATED, -15, 8, compressionStrategy) ==
-                      Z_OK) {}
+        : reader_(reader), ready_(opened(stream_)), trialReady_(opened(trial_)) {}
     ~BandCompressor() {
         if (ready_)
             deflateEnd(&stream_);
@@ -243,22 +265,14 @@ private:
         const bool photographic = isPhotographic(data, band.length);
         const Tuning &tuning = photographic ? photographicTuning : interfaceTuning;
         const bool runs = photographic && runsSuffice(data, band.length);
-        if (deflateParams(&stream_, compressionLevel, runs ? Z_RLE : compressionStrategy) != Z_OK ||
-            deflateTune(&stream_, tuning.goodLength, tuning.maxLazy, tuning.niceLength, tuning.maxChain) !=
-                Z_OK)
+        if (!configured(stream_, runs ? Z_RLE : compressionStrategy, tuning))
             return false;
         // Runs reach one byte back only, so they need no window primed.
         const qsizetype dictionary = runs ? 0 : std::min(primed, window);
         if (dictionary > 0 && deflateSetDictionary(&stream_, data - dictionary, uInt(dictionary)) != Z_OK)
             return false;
-        // The bound covers incompressible input; the margin covers the flush marker.
-        band.deflated.resize(qsizetype(deflateBound(&stream_, uLong(band.length))) + 64);
-        stream_.next_in = const_cast<uchar *>(data);
-        stream_.avail_in = uInt(band.length);
-        stream_.next_out = reinterpret_cast<Bytef *>(band.deflated.data());
-        stream_.avail_out = uInt(band.deflated.size());
-        const int result = deflate(&stream_, last ? Z_FINISH : Z_SYNC_FLUSH);
-        band.deflated.resize(qsizetype(stream_.total_out));
+        const int result =
+            deflateInto(stream_, data, band.length, band.deflated, last ? Z_FINISH : Z_SYNC_FLUSH);
         return last ? result == Z_STREAM_END
                     : (result == Z_OK && stream_.avail_in == 0 && stream_.avail_out > 0);
     }
@@ -275,19 +289,11 @@ private:
 
     // The deflated size of the bytes under the strategy, with the photographic tuning.
     std::optional<qsizetype> trialSize(const uchar *data, qsizetype length, int strategy) {
-        const Tuning &t = photographicTuning;
         if (!trialReady_ || deflateReset(&trial_) != Z_OK ||
-            deflateParams(&trial_, compressionLevel, strategy) != Z_OK ||
-            deflateTune(&trial_, t.goodLength, t.maxLazy, t.niceLength, t.maxChain) != Z_OK)
+            !configured(trial_, strategy, photographicTuning) ||
+            deflateInto(trial_, data, length, trialOutput_, Z_SYNC_FLUSH) != Z_OK)
             return std::nullopt;
-        trialOutput_.resize(size_t(deflateBound(&trial_, uLong(length))) + 64);
-        trial_.next_in = const_cast<uchar *>(data);
-        trial_.avail_in = uInt(length);
-        trial_.next_out = trialOutput_.data();
-        trial_.avail_out = uInt(trialOutput_.size());
-        if (deflate(&trial_, Z_SYNC_FLUSH) != Z_OK)
-            return std::nullopt;
-        return qsizetype(trial_.total_out);
+        return trialOutput_.size();
     }
 
     // Filters rows [first, last) into out, (1 + rowBytes) bytes per row.
@@ -312,7 +318,7 @@ private:
     bool ready_;
     bool trialReady_;
     std::vector<uchar> filtered_;
-    std::vector<uchar> trialOutput_;
+    QByteArray trialOutput_;
     std::vector<uchar> zeros_;
 };
 
