@@ -5,7 +5,9 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 BezelDetectorError::BezelDetectorError(Case errorCase)
@@ -53,6 +55,18 @@ public:
     int height() const { return h_; }
     bool isScreen(int x, int y) const { return cells_[at(x, y)] == transparent; }
 
+    // The first and last screen pixel of row y, or nothing when it has none: found with memchr and
+    // memrchr, since testing pixel by pixel mispredicts a branch at every edge of the window.
+    std::optional<std::pair<int, int>> screenSpan(int y) const {
+        const quint8 *row = cells_.data() + at(0, y);
+        const void *first = std::memchr(row, transparent, size_t(w_));
+        if (!first)
+            return std::nullopt;
+        const void *last = ::memrchr(row, transparent, size_t(w_));
+        return std::pair(int(static_cast<const quint8 *>(first) - row),
+                         int(static_cast<const quint8 *>(last) - row));
+    }
+
     // Marks every transparent pixel connected to the border through its four neighbours.
     void floodOutside() {
         for (int x = 0; x < w_; ++x) {
@@ -98,14 +112,13 @@ struct Box {
 std::optional<Box> screenBox(const Mask &mask) {
     Box box{mask.width(), mask.height(), -1, -1};
     for (int y = 0; y < mask.height(); ++y) {
-        for (int x = 0; x < mask.width(); ++x) {
-            if (!mask.isScreen(x, y))
-                continue;
-            box.minX = std::min(box.minX, x);
-            box.maxX = std::max(box.maxX, x);
-            box.minY = std::min(box.minY, y);
-            box.maxY = std::max(box.maxY, y);
-        }
+        const std::optional<std::pair<int, int>> span = mask.screenSpan(y);
+        if (!span)
+            continue;
+        box.minX = std::min(box.minX, span->first);
+        box.maxX = std::max(box.maxX, span->second);
+        box.minY = std::min(box.minY, y);
+        box.maxY = y;
     }
     if (box.maxX < box.minX || box.maxY < box.minY)
         return std::nullopt;

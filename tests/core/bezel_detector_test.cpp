@@ -84,6 +84,11 @@ TEST(BezelDetector, FindsTheScreenWindowAndItsCorners) {
                           (x >= 70 && x < 75 && y >= 80 && y < 85);
                }),
          aperture(10, 10, 65, 75, 0)},
+        // The box's left and right come from one row whose two holes an opaque bar parts.
+        {"holes side by side in one row",
+         shape({40, 20},
+               [](int x, int y) { return y >= 5 && y < 15 && ((x >= 4 && x < 12) || (x >= 25 && x < 33)); }),
+         aperture(4, 5, 29, 10, 0)},
         {"surroundings open to the border are not screen",
          shape({30, 30},
                [](int x, int y) {
