@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -84,19 +83,25 @@ struct FrameFolder {
 // As many frames as a real collection of device frames holds, so that every thread has its share.
 constexpr qsizetype frameCount = 251;
 
+// Each import goes into a library of its own, and nothing the benchmark writes is removed before
+// the program ends: on a file system without a journal (ext4 can be mounted so) every file made
+// within a minute of removing hundreds makes the kernel step over their freed inodes, a cost that
+// a user's import does not meet and that would fall on the import's ordered part.
+QString freshLibraryFolder() {
+    static QTemporaryDir libraries;
+    static int made = 0;
+    return libraries.filePath(QString::number(++made));
+}
+
 void BM_ImportFolder(benchmark::State &state) {
-    FrameFolder frames(frameCount);
+    static const FrameFolder frames(frameCount);
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = std::make_unique<QTemporaryDir>();
-        const BezelLibrary library(target->path());
+        const BezelLibrary library(freshLibraryFolder());
         state.ResumeTiming();
         const BezelLibrary::ImportResult result = library.importFolder(frames.folder);
-        state.PauseTiming(); // removing the library is no part of the import
         if (result.added.size() != frameCount)
             state.SkipWithError("not every frame was added");
-        target.reset();
-        state.ResumeTiming();
     }
     state.counters["threads"] = ThreadBudget::threads();
 }
