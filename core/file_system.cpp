@@ -250,24 +250,21 @@ void ReplacingFile::append(QByteArrayView bytes) {
     written_ += bytes.size();
     // Whole pages in spans of 256 KiB: a page started while the file's small pieces (a chunk's
     // header, its checksum) still fill it is written again once the next piece lands, and a call
-    // per piece cost an export of 4 MB about 3 % of its time.
+    // per piece cost an export of 4 MB about 3 % of its time. Each span is flushed too, on a thread
+    // of its own: on a virtual disk the sync waits for the host to store everything written since
+    // the last flush, about 1.5 ms a megabyte here, so a 4 MB export's sync took 2 ms, not 6.
     static const qint64 page = ::sysconf(_SC_PAGESIZE);
     const qint64 pageEnd = written_ / page * page;
-    if (waitForDisk_ && pageEnd - writebackStarted_ >= qint64(256) << 10) {
-        startWriteback(descriptor_, writebackStarted_, pageEnd - writebackStarted_);
-        writebackStarted_ = pageEnd;
-    }
-    // On a virtual disk the sync waits for the host to store everything written since the last
-    // flush, about 1.5 ms a megabyte here: flushed as it goes, a 4 MB export's sync took 2 ms, not 6.
-    if (waitForDisk_ && written_ - flushAsked_ >= qint64(256) << 10) {
-        try {
-            if (!flusher_)
-                flusher_ = std::make_unique<Flusher>(descriptor_);
-            flusher_->ask();
-        } catch (const std::system_error &) {
-            // No thread to spare: the commit's sync does it all.
-        }
-        flushAsked_ = written_;
+    if (!waitForDisk_ || pageEnd - writebackStarted_ < qint64(256) << 10)
+        return;
+    startWriteback(descriptor_, writebackStarted_, pageEnd - writebackStarted_);
+    writebackStarted_ = pageEnd;
+    try {
+        if (!flusher_)
+            flusher_ = std::make_unique<Flusher>(descriptor_);
+        flusher_->ask();
+    } catch (const std::system_error &) {
+        // No thread to spare: the commit's sync does it all.
     }
 }
 

@@ -67,7 +67,6 @@ private:
     int descriptor_ = -1;
     qint64 written_ = 0;
     qint64 writebackStarted_ = 0;
-    qint64 flushAsked_ = 0;
     std::unique_ptr<Flusher> flusher_;
     bool waitForDisk_;
 };
