@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <memory>
@@ -83,6 +84,49 @@ int paethPredictor(int a, int b, int c) {
     return threshold <= low ? high : threshold >= high ? low : c;
 }
 
+// What the processor offers beyond the x86-64 baseline, asked once.
+struct Extensions {
+    bool ssse3, sse41;
+};
+
+const Extensions &extensions() {
+    static const Extensions has{__builtin_cpu_supports("ssse3") != 0, __builtin_cpu_supports("sse4.1") != 0};
+    return has;
+}
+
+// A Paeth row of three- or four-byte pixels, a pixel at a time in 16-bit lanes: the scalar form's
+// branches mispredict on noisy pictures (device frames, photographs), where this takes a third of
+// its time. Each pixel is read and written as four bytes (a three-byte pixel's fourth is the next
+// one's first, written again after), so the last pixel of a three-byte row is left to the caller.
+// Gives the offset of the first byte it left.
+template <int bpp>
+[[gnu::target("sse4.1")]] qsizetype paethLanes(const uchar *in, uchar *out, const uchar *up,
+                                               qsizetype length) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto widened = [&](const uchar *bytes) {
+        int pixel;
+        std::memcpy(&pixel, bytes, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(pixel), zero);
+    };
+    __m128i left = zero, upLeft = zero;
+    qsizetype i = 0;
+    for (; i + 4 <= length; i += bpp) {
+        const __m128i above = widened(up + i);
+        // paethPredictor's steps; the threshold's part that needs no left is taken first.
+        const __m128i threshold =
+            _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(upLeft, _mm_add_epi16(upLeft, upLeft)), above), left);
+        const __m128i low = _mm_min_epi16(left, above), high = _mm_max_epi16(left, above);
+        const __m128i belowHigh = _mm_blendv_epi8(low, upLeft, _mm_cmpgt_epi16(high, threshold));
+        const __m128i predicted = _mm_blendv_epi8(high, belowHigh, _mm_cmpgt_epi16(threshold, low));
+        // Added as bytes, so each sum wraps and the lanes' high bytes stay zero.
+        left = _mm_add_epi8(widened(in + i), predicted);
+        const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(left, left));
+        std::memcpy(out + i, &pixel, 4);
+        upLeft = above;
+    }
+    return i;
+}
+
 // Reverses one row's filter from in into out; up is the row above, already unfiltered (zeros for
 // the first row). The bytes of the pixel to the left stay in locals, so the chain from pixel to
 // pixel never waits on a store.
@@ -107,8 +151,15 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
             for (int c = 0; c < bpp; ++c)
                 out[i + c] = uchar(left[c] = uchar(in[i + c] + ((left[c] + up[i + c]) >> 1)));
         return true;
-    case 4:
-        for (qsizetype i = 0; i < length; i += bpp) {
+    case 4: {
+        qsizetype i = 0;
+        if constexpr (bpp >= 3)
+            if (extensions().sse41 && (i = paethLanes<bpp>(in, out, up, length)) > 0)
+                for (int c = 0; c < bpp; ++c) {
+                    left[c] = out[i - bpp + c];
+                    upLeft[c] = up[i - bpp + c];
+                }
+        for (; i < length; i += bpp) {
             for (int c = 0; c < bpp; ++c) {
                 const int above = up[i + c];
                 out[i + c] = uchar(left[c] = uchar(in[i + c] + paethPredictor(left[c], above, upLeft[c])));
@@ -116,6 +167,7 @@ bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizet
             }
         }
         return true;
+    }
     default:
         return false;
     }
@@ -183,11 +235,6 @@ template <int bytesPerPixel, typename Shuffle>
     rgbaPixels(row, pixels, stored, width);
 }
 
-bool hasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
 // One unfiltered row in the layout of the image's format, padding included.
 void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
     auto *pixels = reinterpret_cast<QRgb *>(line);
@@ -197,14 +244,14 @@ void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 widt
         std::memset(line + width, 0, size_t(lineBytes - qsizetype(width)));
         break;
     case 2:
-        hasSsse3() ? rgbShuffled(row, pixels, width) : rgbPixels(row, pixels, 0, width);
+        extensions().ssse3 ? rgbShuffled(row, pixels, width) : rgbPixels(row, pixels, 0, width);
         break;
     case 4:
         for (quint32 x = 0; x < width; ++x, row += 2)
             pixels[x] = qRgba(row[0], row[0], row[0], row[1]);
         break;
     default:
-        hasSsse3() ? rgbaShuffled(row, pixels, width) : rgbaPixels(row, pixels, 0, width);
+        extensions().ssse3 ? rgbaShuffled(row, pixels, width) : rgbaPixels(row, pixels, 0, width);
         break;
     }
 }

@@ -55,16 +55,16 @@ QByteArray filtered(const QByteArray &raw, qsizetype rowBytes, int bpp) {
     return out;
 }
 
-// An 8-bit PNG of the colour type with noise over gradients, its rows filtered all five ways,
-// extra chunks before the image data.
-QByteArray drawnPng(int width, int height, quint8 colorType, const QByteArray &extra = {}) {
+// An 8-bit PNG of the colour type with noise below the given bound over gradients, its rows
+// filtered all five ways, extra chunks before the image data.
+QByteArray drawnPng(int width, int height, quint8 colorType, const QByteArray &extra = {}, int noise = 12) {
     const int bpp = PngChunks::samplesPerPixel(colorType);
     QRandomGenerator random(quint32(width * 131 + height * 7 + colorType));
     QByteArray raw;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int s = 0; s < bpp; ++s)
-                raw += char((x * 9 + y * 5 + s * 60 + int(random.bounded(12))) & 0xff);
+                raw += char((x * 9 + y * 5 + s * 60 + int(random.bounded(noise))) & 0xff);
     const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(8) +
                               char(colorType) + QByteArray(3, '\0');
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + extra +
@@ -176,6 +176,23 @@ TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
                 expectSameImage(*progressive, qtRead(png));
                 expectSameImage(ImageFile::load(png), qtRead(png));
             }
+        }
+    }
+}
+
+// Noise over the whole range gives the Paeth predictor each of its choices and ties, and sums that
+// wrap; the widths put the last pixel of three- and four-byte rows in every position.
+TEST(PngDecoder, ReversesEveryPaethChoiceAsQtsReaderDoes) {
+    for (const quint8 colorType : {quint8(2), quint8(6)}) {
+        for (const int width : {1, 2, 3, 5, 64}) {
+            SCOPED_TRACE(testing::Message() << "colour type " << int(colorType) << ", width " << width);
+            const QByteArray png = drawnPng(width, 40, colorType, {}, 256);
+            const std::optional<QImage> fast = fastDecoded(png);
+            ASSERT_TRUE(fast) << "the fast path stepped aside";
+            expectSameImage(*fast, qtRead(png));
+            const std::optional<QImage> progressive = progressivelyDecoded(png);
+            ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
+            expectSameImage(*progressive, qtRead(png));
         }
     }
 }
