@@ -27,6 +27,9 @@ quint32 bigEndian32(const char *bytes);
 // Samples a pixel holds in a colour type (0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA).
 int samplesPerPixel(quint8 colorType);
 
+// The row filters, by the type byte that begins each filtered row.
+enum class Filter : quint8 { none, sub, up, average, paeth };
+
 // The fields of the IHDR chunk.
 struct Header {
     quint32 width = 0;

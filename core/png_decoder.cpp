@@ -25,6 +25,8 @@ namespace {
 
 using PngChunks::bigEndian32;
 using PngChunks::chunkType;
+using PngChunks::Filter;
+using enum PngChunks::Filter;
 
 // libpng's limit on either side; Qt's reader refuses larger pictures.
 constexpr quint32 maxSide = 1000000;
@@ -94,14 +96,14 @@ const Extensions &extensions() {
     return has;
 }
 
-// A Paeth row of three- or four-byte pixels, a pixel at a time in 16-bit lanes: the scalar form's
-// branches mispredict on noisy pictures (device frames, photographs), where this takes a third of
-// its time. Each pixel is read and written as four bytes (a three-byte pixel's fourth is the next
-// one's first, written again after), so the last pixel of a three-byte row is left to the caller.
-// Gives the offset of the first byte it left.
-template <int bpp>
-[[gnu::target("sse4.1")]] qsizetype paethLanes(const uchar *in, uchar *out, const uchar *up,
-                                               qsizetype length) {
+// A Sub, Average or Paeth row of three- or four-byte pixels, a pixel at a time in 16-bit lanes. The
+// scalar forms' chains of byte loads and stores, and the Paeth predictor's branches, which
+// mispredict on noisy pictures, make them two to four times slower. Each pixel is read and written
+// as four bytes (a three-byte pixel's fourth is the next one's first, written again after), so the
+// last pixel of a three-byte row is left to the caller. Gives the offset of the first byte it left.
+template <int bpp, Filter filter>
+[[gnu::target("sse4.1")]] qsizetype fromLeftInLanes(const uchar *in, uchar *out, const uchar *above,
+                                                    qsizetype length) {
     const __m128i zero = _mm_setzero_si128();
     const auto widened = [&](const uchar *bytes) {
         int pixel;
@@ -111,63 +113,80 @@ template <int bpp>
     __m128i left = zero, upLeft = zero;
     qsizetype i = 0;
     for (; i + 4 <= length; i += bpp) {
-        const __m128i above = widened(up + i);
-        // paethPredictor's steps; the threshold's part that needs no left is taken first.
-        const __m128i threshold =
-            _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(upLeft, _mm_add_epi16(upLeft, upLeft)), above), left);
-        const __m128i low = _mm_min_epi16(left, above), high = _mm_max_epi16(left, above);
-        const __m128i belowHigh = _mm_blendv_epi8(low, upLeft, _mm_cmpgt_epi16(high, threshold));
-        const __m128i predicted = _mm_blendv_epi8(high, belowHigh, _mm_cmpgt_epi16(threshold, low));
+        const __m128i up = widened(above + i);
+        __m128i predicted = left;
+        if constexpr (filter == average) {
+            predicted = _mm_srli_epi16(_mm_add_epi16(left, up), 1);
+        } else if constexpr (filter == paeth) {
+            // paethPredictor's steps; the threshold's part that needs no left is taken first.
+            const __m128i threshold =
+                _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(upLeft, _mm_add_epi16(upLeft, upLeft)), up), left);
+            const __m128i low = _mm_min_epi16(left, up), high = _mm_max_epi16(left, up);
+            const __m128i belowHigh = _mm_blendv_epi8(low, upLeft, _mm_cmpgt_epi16(high, threshold));
+            predicted = _mm_blendv_epi8(high, belowHigh, _mm_cmpgt_epi16(threshold, low));
+        }
         // Added as bytes, so each sum wraps and the lanes' high bytes stay zero.
         left = _mm_add_epi8(widened(in + i), predicted);
         const int pixel = _mm_cvtsi128_si32(_mm_packus_epi16(left, left));
         std::memcpy(out + i, &pixel, 4);
-        upLeft = above;
+        upLeft = up;
     }
     return i;
 }
 
-// Reverses one row's filter from in into out; up is the row above, already unfiltered (zeros for
-// the first row). The bytes of the pixel to the left stay in locals, so the chain from pixel to
-// pixel never waits on a store.
-template <int bpp>
-bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *up, qsizetype length) {
+// A Sub, Average or Paeth row from byte from (a pixel's first) on, a byte at a time. The bytes of
+// the pixel to the left stay in locals, so the chain from pixel to pixel never waits on a store.
+template <int bpp, Filter filter>
+void fromLeft(const uchar *in, uchar *out, const uchar *above, qsizetype from, qsizetype length) {
     int left[bpp] = {}, upLeft[bpp] = {};
-    switch (filter) {
-    case 0:
+    if (from > 0) {
+        for (int c = 0; c < bpp; ++c) {
+            left[c] = out[from - bpp + c];
+            upLeft[c] = above[from - bpp + c];
+        }
+    }
+    for (qsizetype i = from; i < length; i += bpp) {
+        for (int c = 0; c < bpp; ++c) {
+            const int up = above[i + c];
+            const int predicted = filter == sub       ? left[c]
+                                  : filter == average ? (left[c] + up) >> 1
+                                                      : paethPredictor(left[c], up, upLeft[c]);
+            out[i + c] = uchar(left[c] = uchar(in[i + c] + predicted));
+            upLeft[c] = up;
+        }
+    }
+}
+
+template <int bpp, Filter filter>
+void fromLeftInRow(const uchar *in, uchar *out, const uchar *above, qsizetype length) {
+    qsizetype done = 0;
+    if constexpr (bpp >= 3)
+        if (extensions().sse41)
+            done = fromLeftInLanes<bpp, filter>(in, out, above, length);
+    fromLeft<bpp, filter>(in, out, above, done, length);
+}
+
+// Reverses one row's filter from in into out; above is the row above, already unfiltered (zeros
+// for the first row).
+template <int bpp>
+bool unfilter(uchar filter, const uchar *in, uchar *out, const uchar *above, qsizetype length) {
+    switch (Filter(filter)) {
+    case none:
         std::memcpy(out, in, size_t(length));
         return true;
-    case 1:
-        for (qsizetype i = 0; i < length; i += bpp)
-            for (int c = 0; c < bpp; ++c)
-                out[i + c] = uchar(left[c] = uchar(in[i + c] + left[c]));
+    case sub:
+        fromLeftInRow<bpp, sub>(in, out, above, length);
         return true;
-    case 2:
+    case up:
         for (qsizetype i = 0; i < length; ++i)
-            out[i] = uchar(in[i] + up[i]);
+            out[i] = uchar(in[i] + above[i]);
         return true;
-    case 3:
-        for (qsizetype i = 0; i < length; i += bpp)
-            for (int c = 0; c < bpp; ++c)
-                out[i + c] = uchar(left[c] = uchar(in[i + c] + ((left[c] + up[i + c]) >> 1)));
+    case average:
+        fromLeftInRow<bpp, average>(in, out, above, length);
         return true;
-    case 4: {
-        qsizetype i = 0;
-        if constexpr (bpp >= 3)
-            if (extensions().sse41 && (i = paethLanes<bpp>(in, out, up, length)) > 0)
-                for (int c = 0; c < bpp; ++c) {
-                    left[c] = out[i - bpp + c];
-                    upLeft[c] = up[i - bpp + c];
-                }
-        for (; i < length; i += bpp) {
-            for (int c = 0; c < bpp; ++c) {
-                const int above = up[i + c];
-                out[i + c] = uchar(left[c] = uchar(in[i + c] + paethPredictor(left[c], above, upLeft[c])));
-                upLeft[c] = above;
-            }
-        }
+    case paeth:
+        fromLeftInRow<bpp, paeth>(in, out, above, length);
         return true;
-    }
     default:
         return false;
     }

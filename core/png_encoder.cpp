@@ -2,6 +2,7 @@
 #include "png_encoder.h"
 
 #include "huge_pages.h"
+#include "png_chunks.h"
 #include "thread_budget.h"
 
 #include <QColorSpace>
@@ -55,7 +56,8 @@ constexpr qsizetype window = 32 * 1024;
 constexpr qsizetype smallestBand = 256 * 1024;
 constexpr qsizetype bandsWanted = 64;
 
-enum Filter : uchar { none, sub, up, average, paeth };
+using PngChunks::Filter;
+using enum PngChunks::Filter;
 
 // The pixel rows as PNG wants them: straight RGB or RGBA bytes, converted a band at a time by
 // Qt's own converters so that un-premultiplying rounds exactly as everywhere else in Qt.
@@ -130,7 +132,7 @@ template <int bpp, Filter filter>
 template <int bpp, Filter filter>
 [[gnu::always_inline]] inline void writeRow(const uchar *row, const uchar *previous, qsizetype n,
                                             uchar *out) {
-    out[0] = filter;
+    out[0] = uchar(filter);
     forEachFiltered<bpp, filter>(row, previous, 0, n, [&](qsizetype i, uchar v) { out[1 + i] = v; });
 }
 

@@ -180,9 +180,10 @@ TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
     }
 }
 
-// Noise over the whole range gives the Paeth predictor each of its choices and ties, and sums that
-// wrap; the widths put the last pixel of three- and four-byte rows in every position.
-TEST(PngDecoder, ReversesEveryPaethChoiceAsQtsReaderDoes) {
+// Noise over the whole range gives every filter sums that wrap and the Paeth predictor each of its
+// choices and ties; the widths put the last pixel of three- and four-byte rows, which the vector
+// forms leave to the byte-at-a-time ones, in every position.
+TEST(PngDecoder, ReversesNoiseOverTheWholeRangeAsQtsReaderDoes) {
     for (const quint8 colorType : {quint8(2), quint8(6)}) {
         for (const int width : {1, 2, 3, 5, 64}) {
             SCOPED_TRACE(testing::Message() << "colour type " << int(colorType) << ", width " << width);
