@@ -157,6 +157,7 @@ void fromLeft(const uchar *in, uchar *out, const uchar *above, qsizetype from, q
     }
 }
 
+// The lanes where the processor has them, the rest of the row a byte at a time.
 template <int bpp, Filter filter>
 void fromLeftInRow(const uchar *in, uchar *out, const uchar *above, qsizetype length) {
     qsizetype done = 0;

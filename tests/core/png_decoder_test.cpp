@@ -136,6 +136,18 @@ void expectSameImage(const QImage &actual, const QImage &expected) {
     EXPECT_EQ(actual.offset(), expected.offset());
 }
 
+// Both fast decodes, and the loading that takes the first, give the picture Qt's reader gives.
+void expectDecodesAsQtsReader(const QByteArray &png) {
+    const QImage expected = qtRead(png);
+    const std::optional<QImage> fast = fastDecoded(png);
+    ASSERT_TRUE(fast) << "the fast path stepped aside";
+    expectSameImage(*fast, expected);
+    const std::optional<QImage> progressive = progressivelyDecoded(png);
+    ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
+    expectSameImage(*progressive, expected);
+    expectSameImage(ImageFile::load(png), expected);
+}
+
 struct Description {
     const char *name;
     QByteArray chunks;
@@ -167,14 +179,8 @@ TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
             for (const Description &description : descriptions) {
                 SCOPED_TRACE(testing::Message() << "colour type " << int(colorType) << ", " << size.width()
                                                 << " x " << size.height() << ", " << description.name);
-                const QByteArray png = drawnPng(size.width(), size.height(), colorType, description.chunks);
-                const std::optional<QImage> fast = fastDecoded(png);
-                ASSERT_TRUE(fast) << "the fast path stepped aside";
-                expectSameImage(*fast, qtRead(png));
-                const std::optional<QImage> progressive = progressivelyDecoded(png);
-                ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
-                expectSameImage(*progressive, qtRead(png));
-                expectSameImage(ImageFile::load(png), qtRead(png));
+                expectDecodesAsQtsReader(
+                    drawnPng(size.width(), size.height(), colorType, description.chunks));
             }
         }
     }
@@ -187,13 +193,7 @@ TEST(PngDecoder, ReversesNoiseOverTheWholeRangeAsQtsReaderDoes) {
     for (const quint8 colorType : {quint8(2), quint8(6)}) {
         for (const int width : {1, 2, 3, 5, 64}) {
             SCOPED_TRACE(testing::Message() << "colour type " << int(colorType) << ", width " << width);
-            const QByteArray png = drawnPng(width, 40, colorType, {}, 256);
-            const std::optional<QImage> fast = fastDecoded(png);
-            ASSERT_TRUE(fast) << "the fast path stepped aside";
-            expectSameImage(*fast, qtRead(png));
-            const std::optional<QImage> progressive = progressivelyDecoded(png);
-            ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
-            expectSameImage(*progressive, qtRead(png));
+            expectDecodesAsQtsReader(drawnPng(width, 40, colorType, {}, 256));
         }
     }
 }
