@@ -98,7 +98,7 @@ const Extensions &extensions() {
 
 // A Sub, Average or Paeth row of three- or four-byte pixels, a pixel at a time in 16-bit lanes. The
 // scalar forms' chains of byte loads and stores, and the Paeth predictor's branches, which
-// mispredict on noisy pictures, make them two to four times slower. Each pixel is read and written
+// mispredict on noisy pictures, make them two to six times slower. Each pixel is read and written
 // as four bytes (a three-byte pixel's fourth is the next one's first, written again after), so the
 // last pixel of a three-byte row is left to the caller. Gives the offset of the first byte it left.
 template <int bpp, Filter filter>
