@@ -187,8 +187,8 @@ TEST(PngDecoder, GivesWhatQtsReaderGivesForEveryFormItCovers) {
 }
 
 // Noise over the whole range gives every filter sums that wrap and the Paeth predictor each of its
-// choices and ties; the widths put the last pixel of three- and four-byte rows, which the vector
-// forms leave to the byte-at-a-time ones, in every position.
+// choices and ties; the widths hand the vector forms rows of one pixel and more, and put the last
+// pixel of a three-byte row, which they leave to the byte-at-a-time form, at every position.
 TEST(PngDecoder, ReversesNoiseOverTheWholeRangeAsQtsReaderDoes) {
     for (const quint8 colorType : {quint8(2), quint8(6)}) {
         for (const int width : {1, 2, 3, 5, 64}) {
