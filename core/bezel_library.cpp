@@ -122,6 +122,7 @@ struct LookedAhead {
     std::optional<FileSystem::FileIdentity> identity;
     std::optional<std::pair<QSize, Aperture>> measured;
     std::exception_ptr failure;
+    std::optional<FileSystem::UnnamedFile> copy;
 };
 
 } // namespace
@@ -242,6 +243,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     // so the result is the one a single thread gives.
     std::vector<LookedAhead> ahead(size_t(pngs.size()));
     const QList<Bezel> before = existing;
+    const QString bezels = bezelsDirectory();
     const auto lookAhead = [&](qsizetype i) {
         LookedAhead &looked = ahead[size_t(i)];
         const QString &path = pngs[i];
@@ -252,8 +254,12 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             return; // skipped by its name, never read
         looked.identity = FileSystem::identityOf(path);
         try {
-            const Analysis analysis = analyze(path);
+            // Read once, the bytes decoded being the bytes copied: only naming the copy is left to
+            // the ordered part.
+            const QByteArray bytes = FileSystem::readFile(path);
+            const Analysis analysis = analyzed(ImageFile::load(bytes));
             looked.measured = {analysis.size, analysis.aperture};
+            looked.copy = FileSystem::UnnamedFile::holding(bezels, bytes);
         } catch (...) {
             looked.failure = std::current_exception();
         }
@@ -266,8 +272,9 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
         [&](qsizetype i) {
             const QString &path = pngs[i];
-            const LookedAhead &looked = ahead[size_t(i)];
-            // What was worked out ahead stands for the copy only while the source is unchanged.
+            LookedAhead &looked = ahead[size_t(i)];
+            // What was worked out ahead stands for the copy only while the source is unchanged (a
+            // copy made ahead holds the bytes worked on, so then a change costs a second look only).
             const Registration how{[&](const QString &copied) -> Analysis {
                                        if (!looked.identity ||
                                            FileSystem::identityOf(path) != looked.identity)
@@ -276,7 +283,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
                                            std::rethrow_exception(looked.failure);
                                        return {looked.measured->first, looked.measured->second};
                                    },
-                                   &written};
+                                   &written, looked.copy ? &*looked.copy : nullptr};
             try {
                 if (const std::optional<Bezel> bezel = addDetecting(path, looked.meta, existing, how)) {
                     result.added.append(*bezel);
@@ -287,6 +294,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             } catch (const Error &error) {
                 result.failed.append(lastComponent(path) + QStringLiteral(": ") + error.description());
             }
+            looked.copy.reset(); // an unnamed one is gone with its descriptor
             if (progress)
                 progress(++done, pngs.size());
         });
@@ -375,7 +383,10 @@ QString BezelLibrary::uniqueFileName(const QString &fileName) const {
 }
 
 BezelLibrary::Analysis BezelLibrary::analyze(const QString &path) {
-    const QImage image = ImageFile::load(path);
+    return analyzed(ImageFile::load(path));
+}
+
+BezelLibrary::Analysis BezelLibrary::analyzed(const QImage &image) {
     return {image.size(), BezelDetector::detect(image)};
 }
 
@@ -392,9 +403,17 @@ Bezel BezelLibrary::registerCopied(const QString &fileName, const std::optional<
 Bezel BezelLibrary::copyAndRegister(const QString &pngPath, const std::optional<QString> &name,
                                     const std::optional<BezelMeta> &meta, const Registration &how) const {
     ensureDirectories();
-    const QString fileName = uniqueFileName(lastComponent(pngPath));
-    const QString copied = bezelsDirectory() + QLatin1Char('/') + fileName;
-    FileSystem::copyFile(pngPath, copied);
+    QString fileName;
+    QString copied;
+    using enum FileSystem::UnnamedFile::Linking;
+    FileSystem::UnnamedFile::Linking linking = failed;
+    do {
+        // A name someone else takes meanwhile moves a copy made ahead on to the next free one.
+        fileName = uniqueFileName(lastComponent(pngPath));
+        copied = bezelsDirectory() + QLatin1Char('/') + fileName;
+    } while (how.copy && (linking = how.copy->linkAs(copied)) == taken);
+    if (linking != linked)
+        FileSystem::copyFile(pngPath, copied);
     if (how.written)
         how.written->add(copied);
     try {

@@ -76,12 +76,15 @@ private:
     // detection throws. An import works it out ahead, on other threads.
     using AnalysisOf = std::function<Analysis(const QString &copied)>;
     static Analysis analyze(const QString &path);
-    // How a registration is carried out. By default it decodes the copy and each sidecar write waits
-    // for the disk; an import hands in what it worked out ahead and hands every file it writes to
+    static Analysis analyzed(const QImage &image);
+    // How a registration is carried out. By default it copies the file, decodes the copy and each
+    // sidecar write waits for the disk; an import hands in what it worked out ahead (a copy made
+    // ahead too, named instead of copying the file again) and hands every file it writes to
     // written instead, which gets them onto the disk while the import goes on.
     struct Registration {
         AnalysisOf analysisOf = analyze;
         FileSystem::DiskWaiter *written = nullptr;
+        FileSystem::UnnamedFile *copy = nullptr;
     };
 
     // Registers a file already copied into the bezel folder: detects its screen area and writes

@@ -368,6 +368,44 @@ void copyFile(const QString &source, const QString &destination) {
         fail(errno, destination);
 }
 
+std::optional<UnnamedFile> UnnamedFile::holding(const QString &folder, QByteArrayView bytes) {
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return std::nullopt;
+    UnnamedFile file(descriptor);
+    if (!writeAll(descriptor, bytes.data(), bytes.size()))
+        return std::nullopt;
+    startWriteback(descriptor, 0, 0);
+    return file;
+}
+
+UnnamedFile::~UnnamedFile() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+UnnamedFile::UnnamedFile(UnnamedFile &&other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+UnnamedFile &UnnamedFile::operator=(UnnamedFile &&other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+UnnamedFile::Linking UnnamedFile::linkAs(const QString &path) {
+    // Linking through /proc needs no privilege, unlike linking the descriptor itself.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor_);
+    const QByteArray native = QFile::encodeName(path);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return errno == EEXIST ? Linking::taken : Linking::failed;
+    // A write may fail only at the close; the file is then taken back out.
+    if (::close(std::exchange(descriptor_, -1)) != 0) {
+        ::unlink(native.constData());
+        return Linking::failed;
+    }
+    return Linking::linked;
+}
+
 void removeFile(const QString &path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0)
         throw FileError(errno, path);

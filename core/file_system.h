@@ -140,6 +140,26 @@ bool canOpenFolder(const QString &folder);
 // leaves no partial destination behind.
 void copyFile(const QString &source, const QString &destination);
 
+// A copy made before its name is known: the bytes written into the folder as a file without a
+// name, which the system removes unless it is linked in under one.
+class UnnamedFile {
+public:
+    // Nothing when the folder's file system has no unnamed files or the file cannot be made or
+    // written; copying the usual way then says why, if anything is wrong.
+    static std::optional<UnnamedFile> holding(const QString &folder, QByteArrayView bytes);
+    ~UnnamedFile();
+    UnnamedFile(UnnamedFile &&other) noexcept;
+    UnnamedFile &operator=(UnnamedFile &&other) noexcept;
+
+    enum class Linking { linked, taken, failed };
+    // Gives the file that path, once; never replaces what the path names (taken).
+    Linking linkAs(const QString &path);
+
+private:
+    explicit UnnamedFile(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_;
+};
+
 void removeFile(const QString &path);
 
 // For rolling back: a file that cannot be removed, or is already gone, is no further failure.

@@ -156,12 +156,16 @@ void runOnThreads(int count, const std::function<void()> &body) {
     done.acquire(started);
 }
 
+// An import's items hold an open file each from produce to consume.
+constexpr qsizetype mostAhead = 128;
+
 void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,
              const std::function<void(qsizetype)> &produce, const std::function<void(qsizetype)> &consume) {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<bool> ready(size_t(count), false);
     qsizetype next = 0;
+    qsizetype consumed = 0;
     qint64 inFlight = 0;
     bool stop = false;
     // Items are taken in order, so whatever the caller waits for is in flight or free to start.
@@ -174,7 +178,9 @@ void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint
             lock.unlock();
             const qint64 weight = std::max<qint64>(0, cost(i));
             lock.lock();
-            changed.wait(lock, [&] { return stop || inFlight == 0 || inFlight + weight <= maxCost; });
+            changed.wait(lock, [&] {
+                return stop || (i < consumed + mostAhead && (inFlight == 0 || inFlight + weight <= maxCost));
+            });
             if (stop)
                 return;
             inFlight += weight;
@@ -211,6 +217,13 @@ void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint
                 changed.wait(lock, [&] { return bool(ready[size_t(i)]); });
             }
             consume(i);
+            if (!producers.empty()) {
+                {
+                    const std::lock_guard lock(mutex);
+                    consumed = i + 1;
+                }
+                changed.notify_all();
+            }
         }
     } catch (...) {
         finish();

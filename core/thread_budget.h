@@ -37,7 +37,9 @@ int threadsFor(int processors, std::optional<double> quota);
 // the slow, independent part of a job goes wide while its order-dependent part stays sequential.
 // produce(i) and consume(i) share whatever i names; produce must not throw. Items whose cost(i)
 // (worked out by the producing thread first) would take what is in flight past maxCost wait, but
-// one item always goes. An exception from consume stops the producers and is rethrown here.
+// one item always goes; nor does an item start before the one 128 places before it is consumed,
+// so what items hold from produce to consume stays bounded. An exception from consume stops the
+// producers and is rethrown here.
 void inOrder(qsizetype count, const std::function<qint64(qsizetype)> &cost, qint64 maxCost,
              const std::function<void(qsizetype)> &produce, const std::function<void(qsizetype)> &consume);
 

@@ -237,6 +237,30 @@ TEST_F(FileSystemTest, ACopyNeverReplacesAFile) {
     EXPECT_EQ(readFile(in(QStringLiteral("c.png"))), QByteArray("source"));
 }
 
+// A copy made ahead appears only once it is linked in, never over a file, and leaves nothing
+// behind when it is dropped unnamed.
+TEST_F(FileSystemTest, AnUnnamedFileAppearsOnlyUnderTheFreeNameItIsGiven) {
+    writeFile(in(QStringLiteral("b.png")), "kept");
+    {
+        std::optional<FileSystem::UnnamedFile> dropped =
+            FileSystem::UnnamedFile::holding(temp.path(), "gone");
+        ASSERT_TRUE(dropped);
+    }
+    std::optional<FileSystem::UnnamedFile> copy = FileSystem::UnnamedFile::holding(temp.path(), "made ahead");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("b.png")});
+    using enum FileSystem::UnnamedFile::Linking;
+    EXPECT_EQ(copy->linkAs(in(QStringLiteral("b.png"))), taken);
+    EXPECT_EQ(readFile(in(QStringLiteral("b.png"))), QByteArray("kept"));
+    EXPECT_EQ(copy->linkAs(in(QStringLiteral("c.png"))), linked);
+    EXPECT_EQ(readFile(in(QStringLiteral("c.png"))), QByteArray("made ahead"));
+    EXPECT_EQ(copy->linkAs(in(QStringLiteral("d.png"))), failed) << "linked once only";
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("b.png"), QStringLiteral("c.png")}));
+    EXPECT_FALSE(FileSystem::UnnamedFile::holding(in(QStringLiteral("absent")), "x"));
+}
+
 // The system's English never reaches the user: each failure says in Japanese what went wrong, and
 // where.
 TEST_F(FileSystemTest, FailuresAreDescribedInJapaneseNamingThePath) {

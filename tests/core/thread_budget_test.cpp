@@ -150,6 +150,25 @@ TEST(ThreadBudget, InOrderConsumesEveryItemInOrderWithinTheCostBound) {
     EXPECT_LE(mostInFlight.load(), 60);
 }
 
+// Producers that outrun a slow consumer wait rather than pile up what their items hold.
+TEST(ThreadBudget, InOrderStaysABoundedWayAheadOfTheConsumer) {
+    std::atomic<qsizetype> consumed{0}, mostAhead{0};
+    ThreadBudget::inOrder(
+        1000, [](qsizetype) { return 0; }, 0,
+        [&](qsizetype i) {
+            const qsizetype ahead = i - consumed;
+            for (qsizetype seen = mostAhead; ahead > seen && !mostAhead.compare_exchange_weak(seen, ahead);)
+                ;
+        },
+        [&](qsizetype i) {
+            if (i % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            consumed = i + 1;
+        });
+    EXPECT_EQ(consumed.load(), 1000);
+    EXPECT_LE(mostAhead.load(), 128);
+}
+
 TEST(ThreadBudget, InOrderLetsAnItemAboveTheBoundGoAlone) {
     int done = 0;
     ThreadBudget::inOrder(
