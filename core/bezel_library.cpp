@@ -18,7 +18,9 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -122,7 +124,54 @@ struct LookedAhead {
     std::optional<FileSystem::FileIdentity> identity;
     std::optional<std::pair<QSize, Aperture>> measured;
     std::exception_ptr failure;
-    std::optional<FileSystem::UnnamedFile> copy;
+};
+
+// The copies an import makes ahead of its ordered part. They hold disk space and descriptors that
+// an import going one file after another would not hold yet, so once the ordered part meets a
+// file system failure (a full disk, too many open files) they are all dropped, no more are made,
+// and the failed step is taken again as that import would have taken it.
+class CopiesAhead {
+public:
+    explicit CopiesAhead(qsizetype count) : copies_(size_t(count)) {}
+
+    // Copies item i's bytes into folder, unless copying ahead has stopped.
+    void make(qsizetype i, const QString &folder, QByteArrayView bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (stopped_)
+                return;
+            ++making_;
+        }
+        std::optional<FileSystem::UnnamedFile> copy = FileSystem::UnnamedFile::holding(folder, bytes);
+        const std::lock_guard lock(mutex_);
+        --making_;
+        if (!stopped_)
+            copies_[size_t(i)] = std::move(copy);
+        made_.notify_all();
+    }
+
+    std::optional<FileSystem::UnnamedFile> take(qsizetype i) {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(copies_[size_t(i)], std::nullopt);
+    }
+
+    // Drops every copy once none is being made; false when copying ahead had stopped already.
+    bool stop() {
+        std::unique_lock lock(mutex_);
+        if (std::exchange(stopped_, true))
+            return false;
+        made_.wait(lock, [&] { return making_ == 0; });
+        for (std::optional<FileSystem::UnnamedFile> &copy : copies_)
+            copy.reset();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable made_;
+    std::vector<std::optional<FileSystem::UnnamedFile>> copies_;
+    int making_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace
@@ -244,6 +293,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
     std::vector<LookedAhead> ahead(size_t(pngs.size()));
     const QList<Bezel> before = existing;
     const QString bezels = bezelsDirectory();
+    CopiesAhead copies(pngs.size());
     const auto lookAhead = [&](qsizetype i) {
         LookedAhead &looked = ahead[size_t(i)];
         const QString &path = pngs[i];
@@ -253,16 +303,21 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             containsBezel(before, meta.model, meta.color, meta.variant, *meta.orientation))
             return; // skipped by its name, never read
         looked.identity = FileSystem::identityOf(path);
+        QByteArray bytes;
         try {
-            // Read once, the bytes decoded being the bytes copied: only naming the copy is left to
-            // the ordered part.
-            const QByteArray bytes = FileSystem::readFile(path);
+            bytes = FileSystem::readFile(path);
+        } catch (const FileError &) {
+            return; // the copy in turn says why, or is looked at then
+        }
+        try {
             const Analysis analysis = analyzed(ImageFile::load(bytes));
             looked.measured = {analysis.size, analysis.aperture};
-            looked.copy = FileSystem::UnnamedFile::holding(bezels, bytes);
         } catch (...) {
             looked.failure = std::current_exception();
+            return;
         }
+        // The bytes decoded are the bytes copied: only naming the copy is left to the ordered part.
+        copies.make(i, bezels, bytes);
     };
     const PictureMemoryReuse reuse;
     // Copies and sidecars go to the disk in rounds behind the import rather than one by one.
@@ -272,20 +327,32 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         pngs.size(), [&](qsizetype i) { return analysisBytes(pngs[i]); }, maxAnalysisBytes, lookAhead,
         [&](qsizetype i) {
             const QString &path = pngs[i];
-            LookedAhead &looked = ahead[size_t(i)];
+            const LookedAhead &looked = ahead[size_t(i)];
             // What was worked out ahead stands for the copy only while the source is unchanged (a
-            // copy made ahead holds the bytes worked on, so then a change costs a second look only).
-            const Registration how{[&](const QString &copied) -> Analysis {
-                                       if (!looked.identity ||
-                                           FileSystem::identityOf(path) != looked.identity)
-                                           return analyze(copied);
-                                       if (looked.failure)
-                                           std::rethrow_exception(looked.failure);
-                                       return {looked.measured->first, looked.measured->second};
-                                   },
-                                   &written, looked.copy ? &*looked.copy : nullptr};
+            // copy made ahead holds the bytes worked on, so then a change costs a second look only)
+            // and when the file could be read then.
+            const AnalysisOf workedOut = [&](const QString &copied) -> Analysis {
+                if (!looked.identity || FileSystem::identityOf(path) != looked.identity ||
+                    (!looked.measured && !looked.failure))
+                    return analyze(copied);
+                if (looked.failure)
+                    std::rethrow_exception(looked.failure);
+                return {looked.measured->first, looked.measured->second};
+            };
+            std::optional<FileSystem::UnnamedFile> copy = copies.take(i); // unnamed, gone at the end
             try {
-                if (const std::optional<Bezel> bezel = addDetecting(path, looked.meta, existing, how)) {
+                std::optional<Bezel> bezel;
+                try {
+                    bezel = addDetecting(path, looked.meta, existing,
+                                         {workedOut, &written, copy ? &*copy : nullptr});
+                } catch (const FileError &) {
+                    copy.reset();
+                    if (!copies.stop())
+                        throw;
+                    // With the disk as one file after another leaves it, and as that would.
+                    bezel = addDetecting(path, looked.meta, existing, {analyze, &written});
+                }
+                if (bezel) {
                     result.added.append(*bezel);
                     existing.append(*bezel);
                 } else {
@@ -294,7 +361,6 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             } catch (const Error &error) {
                 result.failed.append(lastComponent(path) + QStringLiteral(": ") + error.description());
             }
-            looked.copy.reset(); // an unnamed one is gone with its descriptor
             if (progress)
                 progress(++done, pngs.size());
         });

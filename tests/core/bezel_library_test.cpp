@@ -4,6 +4,7 @@
 #include "bezel_detector.h"
 #include "image_file.h"
 #include "library_fixtures.h"
+#include "thread_budget.h"
 #include "values_printers.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -390,6 +392,43 @@ TEST_F(BezelLibraryTest, ImportOfManyFilesGivesTheResultOfOneFileAfterAnother) {
     EXPECT_EQ(storedFiles(), expectedFiles) << "nothing of a failed or skipped file stays";
     for (const Bezel &bezel : result.added)
         EXPECT_EQ(Bezel::load(library.jsonURL(bezel)), bezel);
+}
+
+// For as long as it lives, the process may open only a few more descriptors than it has open.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t more) {
+        ::getrlimit(RLIMIT_NOFILE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size()) + more;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+// The copies an import makes ahead hold a descriptor each until their turn. With few to spare they
+// run the ordered part out of descriptors; the import still gives what it gives with many.
+TEST_F(BezelLibraryTest, ImportWithFewDescriptorsToSpareGivesTheSameResult) {
+    const int count = 150;
+    for (int i = 0; i < count; ++i)
+        writeBezelPNG(in(QStringLiteral("Kit/Phone %1 - Black - Portrait.png").arg(i)), {40 + i % 7, 80},
+                      {5, 5, 30, 70});
+    const BezelLibrary reference(root.path() + QStringLiteral("/Reference"));
+    const BezelLibrary::ImportResult expected = reference.importFolder(in(QStringLiteral("Kit")));
+    ASSERT_EQ(expected.added.size(), count);
+    BezelLibrary::ImportResult result;
+    {
+        // Enough for every thread to read a file and sync one beside the ordered part's own.
+        const DescriptorLimit limit(rlim_t(4 * ThreadBudget::threads() + 16));
+        result = library.importFolder(in(QStringLiteral("Kit")));
+    }
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(storedFiles(), entries(reference.bezelsDirectory()));
 }
 
 TEST_F(BezelLibraryTest, ListSkipsOrphanedAndDamagedSidecarsAndSortsByOfficialModelName) {
