@@ -349,7 +349,8 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
                     copy.reset();
                     if (!copies.stop())
                         throw;
-                    // With the disk as one file after another leaves it, and as that would.
+                    // Taken again as an import of one file after another takes it, on the disk as
+                    // that leaves it.
                     bezel = addDetecting(path, looked.meta, existing, {analyze, &written});
                 }
                 if (bezel) {
