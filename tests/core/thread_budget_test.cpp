@@ -197,6 +197,9 @@ TEST(ThreadBudget, InOrderStopsAtTheFirstFailureOfTheConsumer) {
 // The bodies run side by side (each waits here until all have come) on threads of Qt's global
 // pool, from which Qt's painter fills in place instead of handing parts to that pool.
 TEST(ThreadBudget, RunsTheBodiesSideBySideOnThePoolsThreads) {
+    // The bodies take only free threads: what the process handed the pool before (Qt's painter
+    // filling this program's fixtures as it starts) is let finish first.
+    QThreadPool::globalInstance()->waitForDone();
     const int count = 4;
     std::mutex mutex;
     std::condition_variable arrived;
