@@ -107,6 +107,11 @@ bool containsBezel(const QList<Bezel> &bezels, const std::optional<QString> &mod
     });
 }
 
+// Files up to this size are read whole ahead of an import's ordered part, decoded from those bytes
+// and copied ahead; a larger one (no bezel comes near it) is copied and decoded in turn, its
+// decode walking the file rather than holding it whole.
+constexpr qint64 maxReadAhead = qint64(64) * 1024 * 1024;
+
 // Images decoded ahead of an import at once take at most this much memory (one always may).
 constexpr qint64 maxAnalysisBytes = qint64(1) << 30;
 
@@ -305,9 +310,9 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         looked.identity = FileSystem::identityOf(path);
         QByteArray bytes;
         try {
-            bytes = FileSystem::readFile(path);
+            bytes = FileSystem::readFile(path, maxReadAhead);
         } catch (const FileError &) {
-            return; // the copy in turn says why, or is looked at then
+            return; // unreadable or larger than any bezel: the copy in turn says why, or is looked at
         }
         try {
             const Analysis analysis = analyzed(ImageFile::load(bytes));

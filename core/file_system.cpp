@@ -131,10 +131,17 @@ bool isRegularFile(const QString &path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString &path, qint64 maxBytes) {
     Descriptor file(openRegular(path, QStringLiteral("読み込みません")));
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0 && status.st_size > maxBytes)
+        throw FileError(EFBIG, path);
     QByteArray bytes;
     const bool read = readPieces(file.get(), [&](const char *data, qsizetype size) {
+        if (size > maxBytes - bytes.size()) { // grown since
+            errno = EFBIG;
+            return false;
+        }
         bytes.append(data, size);
         return true;
     });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,9 @@ QString absolutePath(const QString &path);
 // A regular file, or a symbolic link to one; not a pipe, device, socket or folder.
 bool isRegularFile(const QString &path);
 
-// The whole file. Only a regular file is read: a pipe could block forever, a device never end.
-QByteArray readFile(const QString &path);
+// The whole file. Only a regular file is read: a pipe could block forever, a device never end. A
+// file of more than maxBytes is refused as too large (FileError) without being read whole.
+QByteArray readFile(const QString &path, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Replaces the file only once the new contents are complete and on disk, so readers never see a
 // partial file and a failed write leaves the old one as it was. An existing path that is not a

@@ -394,6 +394,24 @@ TEST_F(BezelLibraryTest, ImportOfManyFilesGivesTheResultOfOneFileAfterAnother) {
         EXPECT_EQ(Bezel::load(library.jsonURL(bezel)), bezel);
 }
 
+// A file far larger than any bezel is not read whole ahead: a picture followed by 64 MiB of
+// nothing (sparse, so it costs no disk) is imported as a one-after-another import imports it.
+TEST_F(BezelLibraryTest, ImportOfAFileLargerThanAnyBezelGivesTheResultOfOneFileAfterAnother) {
+    const QString large =
+        writeBezelPNG(in(QStringLiteral("Kit/Large - Black - Portrait.png")), {60, 100}, {10, 10, 40, 80});
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() + (qint64(64) << 20)));
+    file.close();
+    writeBezelPNG(in(QStringLiteral("Kit/Small - Black - Portrait.png")), {60, 100}, {10, 10, 40, 80});
+    const BezelLibrary::ImportResult result = library.importFolder(in(QStringLiteral("Kit")));
+    ASSERT_EQ(result.added.size(), 2) << result.failed.join(u'\n').toStdString();
+    EXPECT_EQ(result.added[0].bezelFile, QStringLiteral("Large - Black - Portrait.png"));
+    EXPECT_EQ(result.added[0].aperture, (Aperture{10, 10, 40, 80, 0, std::nullopt}));
+    EXPECT_EQ(QFileInfo(stored(QStringLiteral("Large - Black - Portrait.png"))).size(),
+              QFileInfo(large).size());
+}
+
 // For as long as it lives, the process may open only a few more descriptors than it has open.
 class DescriptorLimit {
 public:

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -200,6 +201,14 @@ TEST_F(FileSystemTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipe) {
     }
     EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("copy"))));
     EXPECT_FALSE(FileSystem::isRegularFile(in(QStringLiteral("missing"))));
+}
+
+// A bound on what is read refuses a larger file as too large, before reading it whole.
+TEST_F(FileSystemTest, ReadsAFileUpToTheBoundAndRefusesALargerOne) {
+    writeFile(in(QStringLiteral("four.bin")), "four");
+    EXPECT_EQ(FileSystem::readFile(in(QStringLiteral("four.bin")), 4), QByteArray("four"));
+    EXPECT_EQ(failure([&] { FileSystem::readFile(in(QStringLiteral("four.bin")), 3); }),
+              FileError(EFBIG, in(QStringLiteral("four.bin"))).description());
 }
 
 // Every entry but "." and "..", hidden ones included; a link counts as what it points to.
