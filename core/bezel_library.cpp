@@ -147,7 +147,12 @@ public:
                 return;
             ++making_;
         }
-        std::optional<FileSystem::UnnamedFile> copy = FileSystem::UnnamedFile::holding(folder, bytes);
+        std::optional<FileSystem::UnnamedFile> copy;
+        try {
+            copy = FileSystem::UnnamedFile::holding(folder, bytes);
+        } catch (...) {
+            // Out of memory for the folder's name: the file is copied in turn.
+        }
         const std::lock_guard lock(mutex_);
         --making_;
         if (!stopped_)
@@ -311,7 +316,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         QByteArray bytes;
         try {
             bytes = FileSystem::readFile(path, maxReadAhead);
-        } catch (const FileError &) {
+        } catch (...) {
             return; // unreadable or larger than any bezel: the copy in turn says why, or is looked at
         }
         try {
