@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -412,23 +411,6 @@ TEST_F(BezelLibraryTest, ImportOfAFileLargerThanAnyBezelGivesTheResultOfOneFileA
               QFileInfo(large).size());
 }
 
-// For as long as it lives, the process may open only a few more descriptors than it has open.
-class DescriptorLimit {
-public:
-    explicit DescriptorLimit(rlim_t more) {
-        ::getrlimit(RLIMIT_NOFILE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size()) + more;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &previous_); }
-    DescriptorLimit(const DescriptorLimit &) = delete;
-    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
-
-private:
-    rlimit previous_{};
-};
-
 // The copies an import makes ahead hold a descriptor each until their turn. With few to spare they
 // run the ordered part out of descriptors; the import still gives what it gives with many.
 TEST_F(BezelLibraryTest, ImportWithFewDescriptorsToSpareGivesTheSameResult) {
@@ -442,7 +424,8 @@ TEST_F(BezelLibraryTest, ImportWithFewDescriptorsToSpareGivesTheSameResult) {
     BezelLibrary::ImportResult result;
     {
         // Enough for every thread to read a file and sync one beside the ordered part's own.
-        const DescriptorLimit limit(rlim_t(4 * ThreadBudget::threads() + 16));
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size());
+        const ResourceLimit limit(RLIMIT_NOFILE, open + rlim_t(4 * ThreadBudget::threads() + 16));
         result = library.importFolder(in(QStringLiteral("Kit")));
     }
     EXPECT_EQ(result, expected);

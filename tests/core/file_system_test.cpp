@@ -43,22 +43,15 @@ protected:
 // fail with EFBIG instead of raising the signal that would end the test.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, signal_);
-    }
+    explicit FileSizeLimit(rlim_t bytes)
+        : signal_(std::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
+    ~FileSizeLimit() { std::signal(SIGXFSZ, signal_); }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit previous_{};
     void (*signal_)(int);
+    LibraryFixtures::ResourceLimit limit_;
 };
 
 TEST_F(FileSystemTest, AtomicWriteReplacesARegularFileAndLeavesNoTemporaryFile) {

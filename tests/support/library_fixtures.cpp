@@ -123,4 +123,15 @@ QString kindAt(const QString &path) {
     return QStringLiteral("device");
 }
 
+ResourceLimit::ResourceLimit(int resource, rlim_t value) : resource_(resource) {
+    ::getrlimit(resource_, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = value;
+    ::setrlimit(resource_, &limit);
+}
+
+ResourceLimit::~ResourceLimit() {
+    ::setrlimit(resource_, &previous_);
+}
+
 } // namespace LibraryFixtures

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
 
 namespace LibraryFixtures {
 
@@ -35,5 +36,19 @@ struct SpecialFile {
 const QList<SpecialFile> &specialFiles();
 // What the path names, links followed: "regular", "pipe", "socket", "device", "folder" or "missing".
 QString kindAt(const QString &path);
+
+// For as long as it lives, this process's soft limit of a resource (RLIMIT_FSIZE, RLIMIT_NOFILE) is
+// the given value; the limit before is put back after.
+class ResourceLimit {
+public:
+    ResourceLimit(int resource, rlim_t value);
+    ~ResourceLimit();
+    ResourceLimit(const ResourceLimit &) = delete;
+    ResourceLimit &operator=(const ResourceLimit &) = delete;
+
+private:
+    int resource_;
+    rlimit previous_{};
+};
 
 } // namespace LibraryFixtures
