@@ -338,18 +338,19 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
         [&](qsizetype i) {
             const QString &path = pngs[i];
             const LookedAhead &looked = ahead[size_t(i)];
-            // What was worked out ahead stands for the copy only while the source is unchanged (a
-            // copy made ahead holds the bytes worked on, so then a change costs a second look only)
-            // and when the file could be read then.
+            std::optional<FileSystem::UnnamedFile> copy = copies.take(i); // unnamed, gone at the end
+            // A copy made ahead holds the bytes worked on ahead. One made now holds the file as it
+            // is now, for which what was worked out ahead stands only while the file is unchanged
+            // (and only if it could be read then).
             const AnalysisOf workedOut = [&](const QString &copied) -> Analysis {
-                if (!looked.identity || FileSystem::identityOf(path) != looked.identity ||
-                    (!looked.measured && !looked.failure))
+                if (!(copy && copy->isLinked()) &&
+                    (!looked.identity || FileSystem::identityOf(path) != looked.identity ||
+                     (!looked.measured && !looked.failure)))
                     return analyze(copied);
                 if (looked.failure)
                     std::rethrow_exception(looked.failure);
                 return {looked.measured->first, looked.measured->second};
             };
-            std::optional<FileSystem::UnnamedFile> copy = copies.take(i); // unnamed, gone at the end
             try {
                 std::optional<Bezel> bezel;
                 try {

@@ -392,10 +392,12 @@ UnnamedFile::~UnnamedFile() {
         ::close(descriptor_);
 }
 
-UnnamedFile::UnnamedFile(UnnamedFile &&other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+UnnamedFile::UnnamedFile(UnnamedFile &&other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), linked_(other.linked_) {}
 
 UnnamedFile &UnnamedFile::operator=(UnnamedFile &&other) noexcept {
     std::swap(descriptor_, other.descriptor_);
+    std::swap(linked_, other.linked_);
     return *this;
 }
 
@@ -410,6 +412,7 @@ UnnamedFile::Linking UnnamedFile::linkAs(const QString &path) {
         ::unlink(native.constData());
         return Linking::failed;
     }
+    linked_ = true;
     return Linking::linked;
 }
 

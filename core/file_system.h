@@ -156,10 +156,12 @@ public:
     enum class Linking { linked, taken, failed };
     // Gives the file that path, once; never replaces what the path names (taken).
     Linking linkAs(const QString &path);
+    bool isLinked() const { return linked_; }
 
 private:
     explicit UnnamedFile(int descriptor) : descriptor_(descriptor) {}
     int descriptor_;
+    bool linked_ = false;
 };
 
 void removeFile(const QString &path);
