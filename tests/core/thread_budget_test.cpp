@@ -124,6 +124,12 @@ TEST_F(ThreadBudgetCgroups, EscapedMountPointsAndMissingFiles) {
     EXPECT_EQ(ThreadBudget::cpuQuota("garbage\n\n- -\n", "0::/\n"), std::nullopt);
 }
 
+// Raises most to value when value is the larger, whichever thread gets there first.
+void raiseTo(std::atomic<qint64> &most, qint64 value) {
+    for (qint64 seen = most; value > seen && !most.compare_exchange_weak(seen, value);)
+        ;
+}
+
 TEST(ThreadBudget, InOrderConsumesEveryItemInOrderWithinTheCostBound) {
     const qsizetype count = 200;
     std::vector<int> produced(size_t(count), 0);
@@ -133,9 +139,7 @@ TEST(ThreadBudget, InOrderConsumesEveryItemInOrderWithinTheCostBound) {
         count, [](qsizetype i) { return i % 3 == 0 ? 40 : 10; }, 60,
         [&](qsizetype i) {
             const qint64 cost = i % 3 == 0 ? 40 : 10;
-            const qint64 now = inFlight += cost;
-            for (qint64 seen = mostInFlight; now > seen && !mostInFlight.compare_exchange_weak(seen, now);)
-                ;
+            raiseTo(mostInFlight, inFlight += cost);
             produced[size_t(i)] = int(i) * 2;
             inFlight -= cost;
         },
@@ -152,14 +156,10 @@ TEST(ThreadBudget, InOrderConsumesEveryItemInOrderWithinTheCostBound) {
 
 // Producers that outrun a slow consumer wait rather than pile up what their items hold.
 TEST(ThreadBudget, InOrderStaysABoundedWayAheadOfTheConsumer) {
-    std::atomic<qsizetype> consumed{0}, mostAhead{0};
+    std::atomic<qsizetype> consumed{0};
+    std::atomic<qint64> mostAhead{0};
     ThreadBudget::inOrder(
-        1000, [](qsizetype) { return 0; }, 0,
-        [&](qsizetype i) {
-            const qsizetype ahead = i - consumed;
-            for (qsizetype seen = mostAhead; ahead > seen && !mostAhead.compare_exchange_weak(seen, ahead);)
-                ;
-        },
+        1000, [](qsizetype) { return 0; }, 0, [&](qsizetype i) { raiseTo(mostAhead, i - consumed); },
         [&](qsizetype i) {
             if (i % 50 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
