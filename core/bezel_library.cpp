@@ -320,7 +320,7 @@ BezelLibrary::ImportResult BezelLibrary::importFolder(const QString &folder,
             return; // unreadable or larger than any bezel: the copy in turn says why, or is looked at
         }
         try {
-            const Analysis analysis = analyzed(ImageFile::load(bytes));
+            const Analysis analysis = analyzed(ImageFile::loadAlpha(bytes));
             looked.measured = {analysis.size, analysis.aperture};
         } catch (...) {
             looked.failure = std::current_exception();

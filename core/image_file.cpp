@@ -151,7 +151,10 @@ QImage turnedUpright(const QByteArray &jpeg, const QImage &image) {
 
 // The first picture in the device, in stored orientation or upright as its orientation tag asks;
 // nothing when it cannot be decoded or its structure is refused.
-std::optional<QImage> decoded(QIODevice &device, bool upright) {
+// Where only alpha is asked for, a PNG the fast path covers gives its alpha alone.
+enum class Wanted { picture, alpha };
+
+std::optional<QImage> decoded(QIODevice &device, bool upright, Wanted wanted = Wanted::picture) {
     applyAllocationLimit();
     const Kind kind = kindOf(device);
     if (kind == Kind::other)
@@ -161,7 +164,8 @@ std::optional<QImage> decoded(QIODevice &device, bool upright) {
     if (!bytes)
         return std::nullopt;
     if (kind == Kind::png) {
-        if (std::optional<QImage> image = PngDecoder::decode(*bytes, layout))
+        if (std::optional<QImage> image = wanted == Wanted::alpha ? PngDecoder::decodeAlpha(*bytes, layout)
+                                                                  : PngDecoder::decode(*bytes, layout))
             return image;
         return readWithQt(*bytes);
     }
@@ -171,8 +175,8 @@ std::optional<QImage> decoded(QIODevice &device, bool upright) {
     return turnedUpright(*bytes, *image);
 }
 
-QImage load(QIODevice &device) {
-    std::optional<QImage> image = decoded(device, false);
+QImage load(QIODevice &device, Wanted wanted = Wanted::picture) {
+    std::optional<QImage> image = decoded(device, false, wanted);
     if (!image)
         throw ImageFileError(ImageFileError::Case::cannotDecode);
     return *std::move(image);
@@ -192,6 +196,13 @@ QImage load(const QByteArray &data) {
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     return load(buffer);
+}
+
+QImage loadAlpha(const QByteArray &data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return load(buffer, Wanted::alpha);
 }
 
 Loading::Loading(const QString &path)

@@ -276,6 +276,42 @@ void toImageRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 widt
     }
 }
 
+// The last byte of each pixel of a grey-and-alpha or RGBA row, sixteen pixels at a time: each
+// lane shifted down to its alpha and the lanes packed to bytes (SSE2, in every x86-64), since a
+// byte picked out of every second or fourth is a load and a store a pixel.
+template <int bytesPerPixel> void alphaOf(const uchar *row, uchar *line, quint32 width) {
+    const auto lanes = [&](quint32 x, int part) {
+        const __m128i bytes = _mm_loadu_si128(
+            reinterpret_cast<const __m128i *>(row + (x + 16 / bytesPerPixel * part) * bytesPerPixel));
+        return bytesPerPixel == 4 ? _mm_srli_epi32(bytes, 24) : _mm_srli_epi16(bytes, 8);
+    };
+    quint32 x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i alpha = bytesPerPixel == 4 ? _mm_packus_epi16(_mm_packs_epi32(lanes(x, 0), lanes(x, 1)),
+                                                                    _mm_packs_epi32(lanes(x, 2), lanes(x, 3)))
+                                                 : _mm_packus_epi16(lanes(x, 0), lanes(x, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), alpha);
+    }
+    for (; x < width; ++x)
+        line[x] = row[x * bytesPerPixel + bytesPerPixel - 1];
+}
+
+// One unfiltered row's alpha, a byte a pixel, padding included: opaque for the types without.
+void toAlphaRow(const uchar *row, uchar *line, qsizetype lineBytes, quint32 width, quint8 colorType) {
+    switch (colorType) {
+    case 4:
+        alphaOf<2>(row, line, width);
+        break;
+    case 6:
+        alphaOf<4>(row, line, width);
+        break;
+    default:
+        std::memset(line, 0xff, width);
+        break;
+    }
+    std::memset(line + width, 0, size_t(lineBytes - qsizetype(width)));
+}
+
 // The formats Qt's reader gives these colour types.
 QImage::Format formatOf(quint8 colorType) {
     switch (colorType) {
@@ -288,6 +324,9 @@ QImage::Format formatOf(quint8 colorType) {
     }
 }
 
+// What the rows become: the picture, or its alpha alone.
+enum class Target { picture, alpha };
+
 // The image's rows and the inflated rows share one buffer: the filtered rows lie at an offset
 // far enough in that writing image row r never reaches filtered row r + 1, so the rows are
 // unfiltered and stored in place and no second buffer of the picture's size is ever taken.
@@ -298,11 +337,12 @@ struct SharedLayout {
     size_t size;            // the whole buffer
 };
 
-SharedLayout sharedLayout(const PngChunks::Header &header) {
+SharedLayout sharedLayout(const PngChunks::Header &header, Target target = Target::picture) {
     const qsizetype width = header.width, height = header.height;
     SharedLayout layout{};
-    // Qt's rows of grey pixels are padded to four bytes.
-    layout.imageLine = header.colorType == 0 ? (width + 3) & ~qsizetype(3) : width * 4;
+    // Qt's rows of bytes (grey, alpha) are padded to four bytes.
+    const qsizetype paddedBytes = (width + 3) & ~qsizetype(3);
+    layout.imageLine = target == Target::alpha || header.colorType == 0 ? paddedBytes : width * 4;
     layout.filteredLine = width * PngChunks::samplesPerPixel(header.colorType) + 1;
     // Image row r ends at r * imageLine + imageLine, filtered row r + 1 begins at
     // offset + (r + 1) * filteredLine; the difference is linear in r, so its ends decide.
@@ -357,8 +397,8 @@ QImage describedBy(const PngChunks::Header &header, const QByteArray &descriptio
 // layout: three small rows, zeros above the first, then the row above and the current one in turn.
 class RowStore {
 public:
-    explicit RowStore(const PngChunks::Header &header)
-        : header_(header), bpp_(PngChunks::samplesPerPixel(header.colorType)),
+    explicit RowStore(const PngChunks::Header &header, Target target = Target::picture)
+        : header_(header), target_(target), bpp_(PngChunks::samplesPerPixel(header.colorType)),
           rowBytes_(qsizetype(header.width) * bpp_),
           // One byte beyond the last row for the four-byte reads of toImageRow().
           rows_(new (std::nothrow) uchar[size_t(rowBytes_) * 3 + 1]()), above_(rows_.get()),
@@ -370,7 +410,8 @@ public:
     bool store(const uchar *filtered, uchar *line, qsizetype lineBytes) {
         if (!unfilter(filtered[0], filtered + 1, current_, above_, rowBytes_, bpp_))
             return false;
-        toImageRow(current_, line, lineBytes, header_.width, header_.colorType);
+        (target_ == Target::alpha ? toAlphaRow : toImageRow)(current_, line, lineBytes, header_.width,
+                                                             header_.colorType);
         above_ = current_;
         std::swap(current_, spare_);
         return true;
@@ -378,6 +419,7 @@ public:
 
 private:
     const PngChunks::Header header_;
+    const Target target_;
     const int bpp_;
     const qsizetype rowBytes_;
     const std::unique_ptr<uchar[]> rows_;
@@ -398,10 +440,12 @@ std::optional<QByteArrayView> checkedImageData(QByteArrayView png, const PngChun
 
 // The picture over bits, which it frees, with what the file's chunks describe; a null picture
 // when either fails.
-QImage pictureOver(uchar *bits, const PngChunks::Layout &layout, qsizetype imageLine) {
+QImage pictureOver(uchar *bits, const PngChunks::Layout &layout, qsizetype imageLine,
+                   Target target = Target::picture) {
     const PngChunks::Header &header = layout.header;
-    QImage image(bits, int(header.width), int(header.height), imageLine, formatOf(header.colorType),
-                 std::free, bits);
+    QImage image(bits, int(header.width), int(header.height), imageLine,
+                 target == Target::alpha ? QImage::Format_Alpha8 : formatOf(header.colorType), std::free,
+                 bits);
     if (image.isNull()) {
         std::free(bits);
         return {};
@@ -474,16 +518,18 @@ bool inflateRows(QByteArrayView stream, uchar *out, qsizetype filteredLine, int 
 
 } // namespace
 
-std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
+namespace {
+
+std::optional<QImage> decodeTo(QByteArrayView png, const PngChunks::Layout &layout, Target target) {
     Buffer joined(nullptr, std::free);
     const std::optional<QByteArrayView> stream = checkedImageData(png, layout, joined);
     if (!stream)
         return std::nullopt;
 
     const PngChunks::Header &header = layout.header;
-    const SharedLayout shared = sharedLayout(header);
+    const SharedLayout shared = sharedLayout(header, target);
     Buffer buffer(static_cast<uchar *>(HugePages::allocate(qsizetype(shared.size))), std::free);
-    RowStore rows(header);
+    RowStore rows(header, target);
     if (!buffer || !rows.ready())
         return std::nullopt;
     // The image data is inflated at shared.offset first; the rows are written from the start after.
@@ -502,10 +548,20 @@ std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout
         if (!rows.store(buffer.get() + shared.offset + qsizetype(y) * shared.filteredLine,
                         buffer.get() + qsizetype(y) * shared.imageLine, shared.imageLine))
             return std::nullopt;
-    QImage image = pictureOver(buffer.release(), layout, shared.imageLine);
+    QImage image = pictureOver(buffer.release(), layout, shared.imageLine, target);
     if (image.isNull())
         return std::nullopt;
     return image;
+}
+
+} // namespace
+
+std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout) {
+    return decodeTo(png, layout, Target::picture);
+}
+
+std::optional<QImage> decodeAlpha(QByteArrayView png, const PngChunks::Layout &layout) {
+    return decodeTo(png, layout, Target::alpha);
 }
 
 std::optional<Progressive> Progressive::start(QByteArrayView png, const PngChunks::Layout &layout) {

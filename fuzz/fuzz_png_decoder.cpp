@@ -2,9 +2,9 @@
 // The PNG fast path against Qt's reader: whatever the fast path decodes, Qt's reader decodes to the
 // same format, pixels, colour space, resolution and offset; the streaming decode, which inflates
 // on a second thread while the rows are stored, takes and refuses the files the decode in one go
-// does and gives the same picture; the chunk walk gives the same answer whether the file arrives
-// whole or in pieces. The first byte of the input chooses how the rest is read (bits 1 and 2
-// below); the others give the steps in which the file arrives.
+// does and gives the same picture, and the decode down to alpha its alpha; the chunk walk gives
+// the same answer whether the file arrives whole or in pieces. The first byte of the input chooses
+// how the rest is read (bits 1 and 2 below); the others give the steps in which the file arrives.
 #include "arriving_rows.h"
 #include "fuzz_support.h"
 #include "png_chunks.h"
@@ -125,10 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (streamed != fast.has_value())
         Fuzz::broken("the streaming decode takes the files the decode in one go takes");
+    const std::optional<QImage> alpha = PngDecoder::decodeAlpha(png, whole.layout());
+    if (alpha.has_value() != fast.has_value())
+        Fuzz::broken("the decode down to alpha takes the files the whole decode takes");
     if (!fast)
         return 0;
     if (!Fuzz::sameImage(progressive->image(), *fast))
         Fuzz::broken("the streaming decode gives the picture of the decode in one go");
+    if (!Fuzz::sameImage(*alpha, fast->convertToFormat(QImage::Format_Alpha8)))
+        Fuzz::broken("the decode down to alpha gives the whole decode's alpha");
     const QImage expected = qtRead(png);
     if (expected.isNull())
         Fuzz::broken("Qt's reader decodes what the fast path decodes");

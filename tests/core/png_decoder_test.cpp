@@ -136,12 +136,36 @@ void expectSameImage(const QImage &actual, const QImage &expected) {
     EXPECT_EQ(actual.offset(), expected.offset());
 }
 
-// Both fast decodes, and the loading that takes the first, give the picture Qt's reader gives.
+// What is read for its alpha has the alpha of the picture Qt's reader gives.
+void expectSameAlpha(const QImage &actual, const QImage &expected) {
+    ASSERT_FALSE(expected.isNull()) << "Qt's reader refuses the fixture";
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(storedPixels(actual.convertToFormat(QImage::Format_Alpha8)) ==
+                storedPixels(expected.convertToFormat(QImage::Format_Alpha8)))
+        << "other alpha";
+}
+
+std::optional<QImage> alphaDecoded(const QByteArray &png) {
+    PngChunks::Walk walk(ImageFile::maxDecodedBytes);
+    if (walk.advance(png, true) != PngChunks::Walk::State::complete)
+        return std::nullopt;
+    return PngDecoder::decodeAlpha(png, walk.layout());
+}
+
+// Both fast decodes, and the loading that takes the first, give the picture Qt's reader gives;
+// the decode down to alpha and the loading that takes it give its alpha.
 void expectDecodesAsQtsReader(const QByteArray &png) {
     const QImage expected = qtRead(png);
     const std::optional<QImage> fast = fastDecoded(png);
     ASSERT_TRUE(fast) << "the fast path stepped aside";
     expectSameImage(*fast, expected);
+    const std::optional<QImage> alpha = alphaDecoded(png);
+    ASSERT_TRUE(alpha) << "the decode down to alpha stepped aside";
+    EXPECT_EQ(alpha->format(), QImage::Format_Alpha8);
+    expectSameAlpha(*alpha, expected);
+    const QImage loaded = ImageFile::loadAlpha(png);
+    EXPECT_EQ(loaded.format(), QImage::Format_Alpha8);
+    expectSameAlpha(loaded, expected);
     const std::optional<QImage> progressive = progressivelyDecoded(png);
     ASSERT_TRUE(progressive) << "the progressive decode stepped aside";
     expectSameImage(*progressive, expected);
@@ -351,11 +375,14 @@ TEST(PngDecoder, HandsEveryOtherFormToQtsReader) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fastDecoded(c.png), std::nullopt);
         EXPECT_EQ(progressivelyDecoded(c.png), std::nullopt);
+        EXPECT_EQ(alphaDecoded(c.png), std::nullopt);
         const QImage expected = qtRead(c.png);
         if (expected.isNull()) {
             EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
+            EXPECT_THROW(ImageFile::loadAlpha(c.png), ImageFileError);
         } else {
             expectSameImage(ImageFile::load(c.png), expected);
+            expectSameImage(ImageFile::loadAlpha(c.png), expected);
         }
     }
 }
@@ -408,12 +435,15 @@ TEST(PngDecoder, TakesAndRefusesDamagedFilesAsQtsReaderDoes) {
         const bool walked = walk.advance(c.png, true) == PngChunks::Walk::State::complete;
         const std::optional<QImage> progressive = progressivelyDecoded(c.png);
         EXPECT_EQ(progressive.has_value(), walked && PngDecoder::decode(c.png, walk.layout()).has_value());
+        EXPECT_EQ(progressive.has_value(), alphaDecoded(c.png).has_value());
         if (progressive)
             expectSameImage(*progressive, expected);
         if (expected.isNull()) {
             EXPECT_THROW(ImageFile::load(c.png), ImageFileError);
+            EXPECT_THROW(ImageFile::loadAlpha(c.png), ImageFileError);
         } else {
             expectSameImage(ImageFile::load(c.png), expected);
+            expectSameAlpha(ImageFile::loadAlpha(c.png), expected);
         }
     }
 }
