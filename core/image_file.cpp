@@ -45,8 +45,11 @@ bool withinLimit(QImageReader &reader) {
     return qint64(size.width()) * qint64(size.height()) <= maxDecodedBytes / 4;
 }
 
+// A file is read, and walked, this much at a time.
+constexpr qint64 readBlock = qint64(4) * 1024 * 1024;
+
 // Appends the next block of the device to bytes; false when nothing more came.
-bool readMore(QIODevice &device, QByteArray &bytes, qint64 block = qint64(4) * 1024 * 1024) {
+bool readMore(QIODevice &device, QByteArray &bytes, qint64 block = readBlock) {
     const qint64 wanted =
         device.isSequential() ? block : qBound<qint64>(0, device.size() - device.pos(), block);
     if (wanted == 0)
@@ -76,10 +79,26 @@ template <typename Walk> std::optional<QByteArray> readWalked(QIODevice &device,
     }
 }
 
+// The same walk over bytes already in memory, a block at a time as from a device, so that it ends
+// where a device's would; the bytes it took, shared rather than copied when they are all of them.
+template <typename Walk> std::optional<QByteArray> readWalked(const QByteArray &data, Walk &walk) {
+    qsizetype arrived = 0;
+    bool atEnd = false;
+    for (;;) {
+        const typename Walk::State state = walk.advance(QByteArrayView(data).first(arrived), atEnd);
+        if (state != Walk::State::reading) {
+            if (state == Walk::State::refused)
+                return std::nullopt;
+            return arrived == data.size() ? data : data.first(arrived);
+        }
+        atEnd = arrived == data.size();
+        arrived = std::min(data.size(), arrived + qsizetype(readBlock));
+    }
+}
+
 enum class Kind { png, jpeg, other };
 
-Kind kindOf(QIODevice &device) {
-    const QByteArray head = device.peek(PngChunks::signature.size());
+Kind kindOf(QByteArrayView head) {
     if (head.startsWith(PngChunks::signature))
         return Kind::png;
     if (head.startsWith("\xff\xd8"))
@@ -87,17 +106,22 @@ Kind kindOf(QIODevice &device) {
     return Kind::other;
 }
 
+Kind kindOf(QIODevice &device) {
+    return kindOf(device.peek(PngChunks::signature.size()));
+}
+
 // A PNG's or JPEG's bytes as far as its end marker, once its structure has passed its bounds;
-// nothing when it is refused. layout receives a PNG's chunk layout.
-std::optional<QByteArray> readChecked(QIODevice &device, Kind kind, PngChunks::Layout &layout) {
+// nothing when it is refused. layout receives a PNG's chunk layout. source is a device or bytes.
+template <typename Source>
+std::optional<QByteArray> readChecked(Source &source, Kind kind, PngChunks::Layout &layout) {
     if (kind == Kind::png) {
         PngChunks::Walk walk(maxDecodedBytes);
-        std::optional<QByteArray> bytes = readWalked(device, walk);
+        std::optional<QByteArray> bytes = readWalked(source, walk);
         layout = walk.layout();
         return bytes;
     }
     JpegMarkers::Walk walk(maxDecodedBytes);
-    return readWalked(device, walk);
+    return readWalked(source, walk);
 }
 
 // The size a header states, once the walk has passed it; nothing when the walk refuses the file or
@@ -149,12 +173,28 @@ QImage turnedUpright(const QByteArray &jpeg, const QImage &image) {
                : mirrored;
 }
 
-// The first picture in the device, in stored orientation or upright as its orientation tag asks;
-// nothing when it cannot be decoded or its structure is refused.
 // Where only alpha is asked for, a PNG the fast path covers gives its alpha alone.
 enum class Wanted { picture, alpha };
 
-std::optional<QImage> decoded(QIODevice &device, bool upright, Wanted wanted = Wanted::picture) {
+// The picture of a PNG's or JPEG's bytes whose structure has passed its bounds, in stored
+// orientation or upright as its orientation tag asks; layout is a PNG's chunk layout.
+std::optional<QImage> decodedChecked(const QByteArray &bytes, Kind kind, const PngChunks::Layout &layout,
+                                     bool upright, Wanted wanted = Wanted::picture) {
+    if (kind == Kind::png) {
+        if (std::optional<QImage> image = wanted == Wanted::alpha ? PngDecoder::decodeAlpha(bytes, layout)
+                                                                  : PngDecoder::decode(bytes, layout))
+            return image;
+        return readWithQt(bytes);
+    }
+    const std::optional<QImage> image = JpegDecoder::decode(bytes);
+    if (!image || !upright)
+        return image;
+    return turnedUpright(bytes, *image);
+}
+
+// The first picture in the device, in stored orientation or upright as its orientation tag asks;
+// nothing when it cannot be decoded or its structure is refused.
+std::optional<QImage> decoded(QIODevice &device, bool upright) {
     applyAllocationLimit();
     const Kind kind = kindOf(device);
     if (kind == Kind::other)
@@ -163,20 +203,23 @@ std::optional<QImage> decoded(QIODevice &device, bool upright, Wanted wanted = W
     const std::optional<QByteArray> bytes = readChecked(device, kind, layout);
     if (!bytes)
         return std::nullopt;
-    if (kind == Kind::png) {
-        if (std::optional<QImage> image = wanted == Wanted::alpha ? PngDecoder::decodeAlpha(*bytes, layout)
-                                                                  : PngDecoder::decode(*bytes, layout))
-            return image;
-        return readWithQt(*bytes);
-    }
-    const std::optional<QImage> image = JpegDecoder::decode(*bytes);
-    if (!image || !upright)
-        return image;
-    return turnedUpright(*bytes, *image);
+    return decodedChecked(*bytes, kind, layout, upright);
 }
 
-QImage load(QIODevice &device, Wanted wanted = Wanted::picture) {
-    std::optional<QImage> image = decoded(device, false, wanted);
+// The same for bytes in memory, in stored orientation.
+std::optional<QImage> decoded(const QByteArray &data, Wanted wanted) {
+    applyAllocationLimit();
+    const Kind kind = kindOf(data);
+    if (kind == Kind::other)
+        return readWithQt(data);
+    PngChunks::Layout layout;
+    const std::optional<QByteArray> bytes = readChecked(data, kind, layout);
+    if (!bytes)
+        return std::nullopt;
+    return decodedChecked(*bytes, kind, layout, false, wanted);
+}
+
+QImage decodedOrRefused(std::optional<QImage> image) {
     if (!image)
         throw ImageFileError(ImageFileError::Case::cannotDecode);
     return *std::move(image);
@@ -188,21 +231,15 @@ QImage load(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ImageFileError(ImageFileError::Case::cannotDecode);
-    return load(file);
+    return decodedOrRefused(decoded(file, false));
 }
 
 QImage load(const QByteArray &data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return load(buffer);
+    return decodedOrRefused(decoded(data, Wanted::picture));
 }
 
 QImage loadAlpha(const QByteArray &data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return load(buffer, Wanted::alpha);
+    return decodedOrRefused(decoded(data, Wanted::alpha));
 }
 
 Loading::Loading(const QString &path)

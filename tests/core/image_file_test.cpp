@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <future>
@@ -189,6 +190,43 @@ TEST(ImageFile, LoadsEveryPromisedVariantFromFileAndBytes) {
             expectPixel(image, 2, 5, variant.expectedLeft, variant.tolerance, "left half");
             expectPixel(image, 17, 5, variant.expectedRight, variant.tolerance, "right half");
         }
+    }
+}
+
+// Bytes in memory are walked a block at a time as a file is read: a picture longer than a block
+// is taken, with bytes after its end or without, and refused, as the file it came from is.
+TEST(ImageFile, LoadsBytesAsTheFileTheyCameFromPastOneReadingBlock) {
+    QImage noise(1100, 1100, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    const QByteArray png = encoded(noise, "png");
+    ASSERT_GT(png.size(), 4 * 1024 * 1024) << "the fixture fits in one block";
+    QByteArray wrongEnd = png;
+    wrongEnd[wrongEnd.size() - 1] = char(wrongEnd.back() ^ 1);
+    const struct {
+        const char *name;
+        QByteArray png;
+        bool taken;
+    } cases[] = {
+        {"whole", png, true},
+        {"bytes after its end", png + QByteArray(5 * 1024 * 1024, 'x'), true},
+        {"end chunk's checksum wrong", wrongEnd, false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeBytes(dir.filePath(QStringLiteral("big.png")), c.png);
+        if (!c.taken) {
+            expectFailure([&] { ImageFile::load(path); }, ImageFileError::Case::cannotDecode);
+            expectFailure([&] { ImageFile::load(c.png); }, ImageFileError::Case::cannotDecode);
+            expectFailure([&] { ImageFile::loadAlpha(c.png); }, ImageFileError::Case::cannotDecode);
+            continue;
+        }
+        const QImage fromFile = ImageFile::load(path);
+        EXPECT_EQ(fromFile, noise);
+        EXPECT_EQ(ImageFile::load(c.png), fromFile);
+        EXPECT_EQ(ImageFile::loadAlpha(c.png), fromFile.convertToFormat(QImage::Format_Alpha8));
     }
 }
 
