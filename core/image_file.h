@@ -32,7 +32,7 @@ inline constexpr qint64 maxDecodedBytes = qint64(512) * 1024 * 1024;
 QImage load(const QString &path);
 QImage load(const QByteArray &data);
 // For work that reads only alpha: what load() gives, or for a PNG of the kinds screenshots and
-// bezels are, its alpha alone as 8-bit alpha (the same alpha, a quarter of the memory).
+// bezels are, its alpha alone as 8-bit alpha (the same alpha, without storing its pixels).
 QImage loadAlpha(const QByteArray &data);
 // The size the file's header states, read without decoding a pixel; invalid when it states none
 // or the file cannot be read. PNG and JPEG headers are read here, other formats by Qt's reader

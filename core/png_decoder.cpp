@@ -516,10 +516,6 @@ bool inflateRows(QByteArrayView stream, uchar *out, qsizetype filteredLine, int 
     return endsCleanly(*state);
 }
 
-} // namespace
-
-namespace {
-
 std::optional<QImage> decodeTo(QByteArrayView png, const PngChunks::Layout &layout, Target target) {
     Buffer joined(nullptr, std::free);
     const std::optional<QByteArrayView> stream = checkedImageData(png, layout, joined);

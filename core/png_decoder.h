@@ -21,7 +21,7 @@ namespace PngDecoder {
 // another kind or does not decode cleanly, and then Qt's reader is the judge of it.
 std::optional<QImage> decode(QByteArrayView png, const PngChunks::Layout &layout);
 // The same decode down to the picture's alpha alone, as 8-bit alpha (opaque where the file has
-// none): for work that reads nothing else, a quarter of the picture's memory and no pixel stored.
+// none), for work that reads nothing else: the rows are unfiltered, but no pixel is stored.
 std::optional<QImage> decodeAlpha(QByteArrayView png, const PngChunks::Layout &layout);
 
 // The same decode for a picture that is used while it decodes, in two steps: start() makes the
