@@ -115,8 +115,8 @@ constexpr qint64 maxReadAhead = qint64(64) * 1024 * 1024;
 // Images decoded ahead of an import at once take at most this much memory (one always may).
 constexpr qint64 maxAnalysisBytes = qint64(1) << 30;
 
-// The memory decoding and detecting a file takes: its pixels and the detector's mask, from the
-// size its header states.
+// The memory decoding and detecting a file takes: its rows as inflated (or its pixels, where it is
+// decoded whole) and the detector's mask, from the size its header states.
 qint64 analysisBytes(const QString &path) {
     const QSize size = ImageFile::statedSize(path);
     return size.isValid() ? qint64(size.width()) * size.height() * 5 : 0;
