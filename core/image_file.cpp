@@ -153,11 +153,11 @@ std::optional<QImage> readWithQt(QIODevice &device, bool upright) {
     return image;
 }
 
-std::optional<QImage> readWithQt(const QByteArray &bytes) {
+std::optional<QImage> readWithQt(const QByteArray &bytes, bool upright = false) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readWithQt(buffer, false);
+    return readWithQt(buffer, upright);
 }
 
 // The turn or mirroring a JPEG's orientation tag asks for, applied as Qt's reader applies it.
@@ -176,47 +176,28 @@ QImage turnedUpright(const QByteArray &jpeg, const QImage &image) {
 // Where only alpha is asked for, a PNG the fast path covers gives its alpha alone.
 enum class Wanted { picture, alpha };
 
-// The picture of a PNG's or JPEG's bytes whose structure has passed its bounds, in stored
-// orientation or upright as its orientation tag asks; layout is a PNG's chunk layout.
-std::optional<QImage> decodedChecked(const QByteArray &bytes, Kind kind, const PngChunks::Layout &layout,
-                                     bool upright, Wanted wanted = Wanted::picture) {
+// The first picture in the device or bytes, in stored orientation or upright as its orientation
+// tag asks; nothing when it cannot be decoded or its structure is refused.
+template <typename Source>
+std::optional<QImage> decoded(Source &source, bool upright, Wanted wanted = Wanted::picture) {
+    applyAllocationLimit();
+    const Kind kind = kindOf(source);
+    if (kind == Kind::other)
+        return readWithQt(source, upright);
+    PngChunks::Layout layout;
+    const std::optional<QByteArray> bytes = readChecked(source, kind, layout);
+    if (!bytes)
+        return std::nullopt;
     if (kind == Kind::png) {
-        if (std::optional<QImage> image = wanted == Wanted::alpha ? PngDecoder::decodeAlpha(bytes, layout)
-                                                                  : PngDecoder::decode(bytes, layout))
+        if (std::optional<QImage> image = wanted == Wanted::alpha ? PngDecoder::decodeAlpha(*bytes, layout)
+                                                                  : PngDecoder::decode(*bytes, layout))
             return image;
-        return readWithQt(bytes);
+        return readWithQt(*bytes);
     }
-    const std::optional<QImage> image = JpegDecoder::decode(bytes);
+    const std::optional<QImage> image = JpegDecoder::decode(*bytes);
     if (!image || !upright)
         return image;
-    return turnedUpright(bytes, *image);
-}
-
-// The first picture in the device, in stored orientation or upright as its orientation tag asks;
-// nothing when it cannot be decoded or its structure is refused.
-std::optional<QImage> decoded(QIODevice &device, bool upright) {
-    applyAllocationLimit();
-    const Kind kind = kindOf(device);
-    if (kind == Kind::other)
-        return readWithQt(device, upright);
-    PngChunks::Layout layout;
-    const std::optional<QByteArray> bytes = readChecked(device, kind, layout);
-    if (!bytes)
-        return std::nullopt;
-    return decodedChecked(*bytes, kind, layout, upright);
-}
-
-// The same for bytes in memory, in stored orientation.
-std::optional<QImage> decoded(const QByteArray &data, Wanted wanted) {
-    applyAllocationLimit();
-    const Kind kind = kindOf(data);
-    if (kind == Kind::other)
-        return readWithQt(data);
-    PngChunks::Layout layout;
-    const std::optional<QByteArray> bytes = readChecked(data, kind, layout);
-    if (!bytes)
-        return std::nullopt;
-    return decodedChecked(*bytes, kind, layout, false, wanted);
+    return turnedUpright(*bytes, *image);
 }
 
 QImage decodedOrRefused(std::optional<QImage> image) {
@@ -235,11 +216,11 @@ QImage load(const QString &path) {
 }
 
 QImage load(const QByteArray &data) {
-    return decodedOrRefused(decoded(data, Wanted::picture));
+    return decodedOrRefused(decoded(data, false));
 }
 
 QImage loadAlpha(const QByteArray &data) {
-    return decodedOrRefused(decoded(data, Wanted::alpha));
+    return decodedOrRefused(decoded(data, false, Wanted::alpha));
 }
 
 Loading::Loading(const QString &path)
