@@ -134,19 +134,31 @@ bool isRegularFile(const QString &path) {
 QByteArray readFile(const QString &path, qint64 maxBytes) {
     Descriptor file(openRegular(path, QStringLiteral("読み込みません")));
     struct stat status {};
-    if (::fstat(file.get(), &status) == 0 && status.st_size > maxBytes)
+    const qint64 stated = ::fstat(file.get(), &status) == 0 ? qint64(status.st_size) : 0;
+    if (stated > maxBytes)
         throw FileError(EFBIG, path);
-    QByteArray bytes;
-    const bool read = readPieces(file.get(), [&](const char *data, qsizetype size) {
-        if (size > maxBytes - bytes.size()) { // grown since
-            errno = EFBIG;
-            return false;
+    // Read straight into an array of the stated size, with a byte to spare so that the end shows in
+    // the same call: no piece is copied twice, and the array grows only for a file that has grown
+    // since or states less than it holds (as the kernel's files do).
+    QByteArray bytes(qsizetype(stated) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) { // grown since
+            if (filled > maxBytes)
+                throw FileError(EFBIG, path);
+            bytes.resize(
+                qsizetype(std::min<qint64>(std::max<qint64>(qint64(filled) * 2, 1 << 16), maxBytes) + 1));
         }
-        bytes.append(data, size);
-        return true;
-    });
-    if (!read)
-        throw FileError(errno, path);
+        const ssize_t count = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw FileError(errno, path);
+        if (count == 0)
+            break;
+        filled += qsizetype(count);
+    }
+    bytes.truncate(filled);
     return bytes;
 }
 

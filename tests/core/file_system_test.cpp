@@ -204,6 +204,24 @@ TEST_F(FileSystemTest, ReadsAFileUpToTheBoundAndRefusesALargerOne) {
               FileError(EFBIG, in(QStringLiteral("four.bin"))).description());
 }
 
+// The kernel's files state a size of 0 and hold more: the stated size only sizes the first read.
+TEST_F(FileSystemTest, ReadsWholeAFileLargerThanItsStatedSize) {
+    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);
+    writeFile(in(QStringLiteral("large.bin")), large);
+    EXPECT_EQ(FileSystem::readFile(in(QStringLiteral("large.bin"))), large);
+
+    const QString kernelFile = QStringLiteral("/proc/self/cmdline");
+    QFile reference(kernelFile);
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QByteArray contents = reference.readAll();
+    ASSERT_EQ(QFileInfo(kernelFile).size(), 0);
+    ASSERT_GT(contents.size(), 3);
+    EXPECT_EQ(FileSystem::readFile(kernelFile), contents);
+    EXPECT_EQ(FileSystem::readFile(kernelFile, contents.size()), contents);
+    EXPECT_EQ(failure([&] { FileSystem::readFile(kernelFile, 3); }),
+              FileError(EFBIG, kernelFile).description());
+}
+
 // Every entry but "." and "..", hidden ones included; a link counts as what it points to.
 TEST_F(FileSystemTest, AFolderListingNamesEveryEntryAndTellsRegularFiles) {
     writeFile(in(QStringLiteral("plain.json")), "{}");
