@@ -107,14 +107,12 @@ private:
     bool ok_ = true;
 };
 
-void write(Writer &out, const Kept &kept) {
-    const Identity &id = kept.identity;
+void write(Writer &out, const Identity &id, const Bezel &bezel) {
     for (const qint64 value :
          {id.size, id.modifiedSeconds, id.modifiedNanoseconds, id.changedSeconds, id.changedNanoseconds})
         out.number(value);
     out.number(id.inode);
     out.number(id.device);
-    const Bezel &bezel = kept.bezel;
     const Aperture &a = bezel.aperture;
     out.text(bezel.name);
     out.text(bezel.bezelFile);
@@ -219,14 +217,17 @@ QHash<QString, Kept> load(const QString &path, const QString &folder) {
     return kept;
 }
 
-void save(const QString &path, const QString &cacheFolder, const QString &folder,
-          const QList<std::pair<QString, Kept>> &entries) {
+// What a listing keeps: a sidecar's place in it and the identity its record was read at.
+using Keep = std::vector<std::pair<qsizetype, Identity>>;
+
+void save(const QString &path, const QString &cacheFolder, const QString &folder, const QStringList &sidecars,
+          const QList<std::optional<Bezel>> &records, const Keep &keep) {
     Writer payload;
     payload.text(folder);
-    payload.number(quint32(entries.size()));
-    for (const auto &[name, entry] : entries) {
-        payload.text(name);
-        write(payload, entry);
+    payload.number(quint32(keep.size()));
+    for (const auto &[at, identity] : keep) {
+        payload.text(sidecars.at(at));
+        write(payload, identity, *records.at(at));
     }
     Writer header;
     header.number(magic);
@@ -258,35 +259,42 @@ QList<std::optional<Bezel>> records(const QString &folder, const QStringList &si
                                     const std::function<std::optional<Bezel>(const QString &path)> &read,
                                     const QString &cacheFolder, std::chrono::nanoseconds settle) {
     const QString path = cachePath(cacheFolder, folder);
-    const QHash<QString, Kept> kept = load(path, folder);
+    QHash<QString, Kept> kept = load(path, folder);
+    const qsizetype keptCount = kept.size();
     QList<std::optional<Bezel>> result;
     result.reserve(sidecars.size());
-    QList<std::pair<QString, Kept>> keep;
-    keep.reserve(sidecars.size());
+    Keep keep;
+    keep.reserve(size_t(sidecars.size()));
     bool changed = false;
     const int directory = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const QString &name : sidecars) {
+    for (qsizetype at = 0; at < sidecars.size(); ++at) {
+        const QString &name = sidecars.at(at);
         const std::optional<Identity> identity =
             directory < 0 ? std::nullopt : FileSystem::identityOf(directory, name);
-        const auto found = kept.constFind(name);
-        if (identity && found != kept.constEnd() && found->identity == *identity) {
-            result.append(found->bezel);
-            keep.append({name, *found});
+        // Taken out rather than copied: a listing hands hundreds of records on.
+        std::optional<Kept> found;
+        if (const auto it = kept.find(name); it != kept.end()) {
+            found = std::move(*it);
+            kept.erase(it);
+        }
+        if (identity && found && found->identity == *identity) {
+            result.append(std::move(found->bezel));
+            keep.emplace_back(at, *identity);
             continue;
         }
-        const std::optional<Bezel> bezel = read(folder + u'/' + name);
-        result.append(bezel);
+        std::optional<Bezel> bezel = read(folder + u'/' + name);
         // Read after its identity was taken: should it change meanwhile, the next listing sees a
         // new identity and reads it again.
         if (bezel && identity && settled(*identity, settle)) {
-            keep.append({name, Kept{*identity, *bezel}});
+            keep.emplace_back(at, *identity);
             changed = true;
         }
+        result.append(std::move(bezel));
     }
     if (directory >= 0)
         ::close(directory);
-    if (changed || keep.size() != kept.size())
-        save(path, cacheFolder, folder, keep);
+    if (changed || qsizetype(keep.size()) != keptCount)
+        save(path, cacheFolder, folder, sidecars, result, keep);
     return result;
 }
 
