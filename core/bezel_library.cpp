@@ -231,27 +231,10 @@ QImage BezelLibrary::loadImage(const Bezel &bezel) const {
 
 QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
-    // The listing says which images are there, so a sidecar costs no call of its own to check.
-    const QList<FileSystem::FolderEntry> entries = FileSystem::folderListing(bezelsDirectory());
-    QSet<QString> files;
-    files.reserve(entries.size());
-    QStringList sidecars;
-    sidecars.reserve(entries.size());
-    for (const FileSystem::FolderEntry &entry : entries) {
-        if (!entry.isRegularFile)
-            continue;
-        files.insert(entry.name);
-        if (entry.name.endsWith(u".json", Qt::CaseInsensitive))
-            sidecars.append(entry.name);
-    }
-    QList<Bezel> bezels;
-    bezels.reserve(sidecars.size());
     // Reading and parsing the sidecars is most of a listing: only the changed ones are read.
-    for (std::optional<Bezel> &bezel : SidecarCache::records(bezelsDirectory(), sidecars, loadSidecar)) {
-        // A damaged or orphaned sidecar hides only its own bezel.
-        if (bezel && isPlainFileName(bezel->bezelFile) && files.contains(bezel->bezelFile))
-            bezels.append(std::move(*bezel));
-    }
+    QList<Bezel> bezels = SidecarCache::records(bezelsDirectory(), loadSidecar);
+    // A damaged or orphaned sidecar hides only its own bezel.
+    bezels.removeIf([](const Bezel &bezel) { return !isPlainFileName(bezel.bezelFile); });
     Text::sortLocalized(bezels,
                         [](const Bezel &bezel) { return BezelNaming::officialName(bezel.modelName()); });
     return bezels;

@@ -350,12 +350,17 @@ QList<FolderEntry> folderListing(const QString &folder) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         bool regular = entry->d_type == DT_REG;
-        // A link is followed; an entry gone since the listing is simply no regular file.
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat status {};
-            regular = ::fstatat(::dirfd(directory), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        bool link = entry->d_type == DT_LNK;
+        struct stat status {};
+        if (entry->d_type == DT_UNKNOWN &&
+            ::fstatat(::dirfd(directory), name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            regular = S_ISREG(status.st_mode);
+            link = S_ISLNK(status.st_mode);
         }
-        entries.append({QFile::decodeName(name), regular});
+        // A link is followed; an entry gone since the listing is simply no regular file.
+        if (link)
+            regular = ::fstatat(::dirfd(directory), name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        entries.append({QFile::decodeName(name), regular, link});
     }
 }
 
@@ -439,8 +444,9 @@ void removeQuietly(const QString &path) {
 
 namespace {
 
-std::optional<FileIdentity> identityFromStatus(int result, const struct stat &status) {
-    if (result != 0 || !S_ISREG(status.st_mode))
+// The identity the status gives when the call succeeded on that kind of file (S_IFREG, S_IFDIR).
+std::optional<FileIdentity> identityFromStatus(int result, const struct stat &status, mode_t kind = S_IFREG) {
+    if (result != 0 || (status.st_mode & S_IFMT) != kind)
         return std::nullopt;
     return FileIdentity{qint64(status.st_size),         qint64(status.st_mtim.tv_sec),
                         qint64(status.st_mtim.tv_nsec), qint64(status.st_ctim.tv_sec),
@@ -459,6 +465,11 @@ std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name
     struct stat status {};
     return identityFromStatus(::fstatat(folderDescriptor, QFile::encodeName(name).constData(), &status, 0),
                               status);
+}
+
+std::optional<FileIdentity> folderIdentity(int folderDescriptor) {
+    struct stat status {};
+    return identityFromStatus(::fstat(folderDescriptor, &status), status, S_IFDIR);
 }
 
 QString cacheFolder() {

@@ -90,6 +90,8 @@ struct FileIdentity {
 // form names the file within a folder already open, which spares walking the folder's path.
 std::optional<FileIdentity> identityOf(const QString &path);
 std::optional<FileIdentity> identityOf(int folderDescriptor, const QString &name);
+// The identity of an open folder; its times move whenever an entry is added, removed or renamed.
+std::optional<FileIdentity> folderIdentity(int folderDescriptor);
 
 // The program's folder for what it can always make again: $XDG_CACHE_HOME/shotmount (usually
 // ~/.cache/shotmount).
@@ -129,10 +131,12 @@ void makeFolder(const QString &path);
 QStringList folderEntries(const QString &folder);
 
 // An entry of a folder listing, and whether it is a regular file or a symbolic link to one, as the
-// listing itself mostly tells without a call per entry.
+// listing itself mostly tells without a call per entry. What a link is can change while the folder
+// stays as it was.
 struct FolderEntry {
     QString name;
     bool isRegularFile = false;
+    bool isLink = false;
 };
 QList<FolderEntry> folderListing(const QString &folder);
 

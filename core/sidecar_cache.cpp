@@ -7,11 +7,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <fcntl.h>
-#include <future>
 #include <libdeflate.h>
 #include <system_error>
 #include <time.h>
@@ -23,14 +24,25 @@ namespace SidecarCache {
 namespace {
 
 constexpr quint32 magic = 0x53485343; // "SHSC"
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
 constexpr qsizetype headerBytes = 12; // magic, version, checksum of the rest
 
 using Identity = FileSystem::FileIdentity;
 
+// A sidecar's record as read, at the identity the sidecar had then, and whether the folder listed
+// the image the record names.
 struct Kept {
+    QString name;
     Identity identity;
     Bezel bezel;
+    bool imageListed = false;
+};
+
+// What a listing of the folder kept: the folder's identity only while every sidecar's record is
+// kept and nothing in the folder is a link, so that the folder unchanged means the listing is too.
+struct Listing {
+    std::optional<Identity> folder;
+    std::vector<Kept> records;
 };
 
 // The file is a flat run of little-endian numbers and UTF-16 texts (a length, then the units),
@@ -107,12 +119,18 @@ private:
     bool ok_ = true;
 };
 
-void write(Writer &out, const Identity &id, const Bezel &bezel) {
+void write(Writer &out, const Identity &id) {
     for (const qint64 value :
          {id.size, id.modifiedSeconds, id.modifiedNanoseconds, id.changedSeconds, id.changedNanoseconds})
         out.number(value);
     out.number(id.inode);
     out.number(id.device);
+}
+
+void write(Writer &out, const Kept &kept) {
+    out.text(kept.name);
+    write(out, kept.identity);
+    const Bezel &bezel = kept.bezel;
     const Aperture &a = bezel.aperture;
     out.text(bezel.name);
     out.text(bezel.bezelFile);
@@ -129,11 +147,11 @@ void write(Writer &out, const Identity &id, const Bezel &bezel) {
     out.number(qint8(bezel.orientation ? int(*bezel.orientation) : -1));
     out.optionalText(bezel.color);
     out.optionalText(bezel.variant);
+    out.number(quint8(kept.imageListed ? 1 : 0));
 }
 
-Kept read(Reader &in) {
-    Kept kept;
-    Identity &id = kept.identity;
+Identity readIdentity(Reader &in) {
+    Identity id;
     id.size = in.number<qint64>();
     id.modifiedSeconds = in.number<qint64>();
     id.modifiedNanoseconds = in.number<qint64>();
@@ -141,6 +159,21 @@ Kept read(Reader &in) {
     id.changedNanoseconds = in.number<qint64>();
     id.inode = in.number<quint64>();
     id.device = in.number<quint64>();
+    return id;
+}
+
+// A flag written as 0 or 1; anything else is a damaged file.
+bool readFlag(Reader &in) {
+    const quint8 flag = in.number<quint8>();
+    if (flag > 1)
+        in.refuse();
+    return flag == 1;
+}
+
+Kept read(Reader &in) {
+    Kept kept;
+    kept.name = in.text();
+    kept.identity = readIdentity(in);
     Bezel &bezel = kept.bezel;
     Aperture &a = bezel.aperture;
     bezel.name = in.text();
@@ -152,16 +185,13 @@ Kept read(Reader &in) {
     a.width = in.real();
     a.height = in.real();
     a.cornerRadius = in.real();
-    const quint8 radii = in.number<quint8>();
-    if (radii == 1) {
+    if (readFlag(in)) {
         CornerRadii corners;
         corners.topLeft = in.real();
         corners.topRight = in.real();
         corners.bottomRight = in.real();
         corners.bottomLeft = in.real();
         a.cornerRadii = corners;
-    } else if (radii != 0) {
-        in.refuse();
     }
     bezel.model = in.optionalText();
     const qint8 orientation = in.number<qint8>();
@@ -171,6 +201,7 @@ Kept read(Reader &in) {
         in.refuse();
     bezel.color = in.optionalText();
     bezel.variant = in.optionalText();
+    kept.imageListed = readFlag(in);
     return kept;
 }
 
@@ -186,9 +217,9 @@ quint32 checksum(QByteArrayView payload) {
     return libdeflate_crc32(0, payload.data(), size_t(payload.size()));
 }
 
-// The kept records of folder by sidecar name; empty when the file is missing, damaged or another
+// What the last listing of folder kept; nothing when the file is missing, damaged or another
 // folder's.
-QHash<QString, Kept> load(const QString &path, const QString &folder) {
+Listing load(const QString &path, const QString &folder) {
     QByteArray bytes;
     try {
         // Regular files only: a pipe put in its place would stall every listing.
@@ -205,30 +236,30 @@ QHash<QString, Kept> load(const QString &path, const QString &folder) {
     Reader in(QByteArrayView(bytes).sliced(headerBytes));
     if (in.text() != folder)
         return {};
+    Listing listing;
+    if (readFlag(in))
+        listing.folder = readIdentity(in);
     const quint32 count = in.number<quint32>();
-    QHash<QString, Kept> kept;
-    kept.reserve(qsizetype(std::min<quint32>(count, 100000)));
-    for (quint32 i = 0; i < count && in.ok(); ++i) {
-        QString name = in.text();
-        kept.emplace(std::move(name), read(in));
-    }
+    listing.records.reserve(std::min<quint32>(count, 100000));
+    for (quint32 i = 0; i < count && in.ok(); ++i)
+        listing.records.push_back(read(in));
     if (!in.ok() || !in.atEnd())
         return {};
-    return kept;
+    return listing;
 }
 
-// What a listing keeps: a sidecar's place in it and the identity its record was read at.
-using Keep = std::vector<std::pair<qsizetype, Identity>>;
-
-void save(const QString &path, const QString &cacheFolder, const QString &folder, const QStringList &sidecars,
-          const QList<std::optional<Bezel>> &records, const Keep &keep) {
+void save(const QString &path, const QString &cacheFolder, const QString &folder,
+          const std::optional<Identity> &folderIdentity, const std::vector<Kept> &records,
+          const std::vector<bool> &keep) {
     Writer payload;
     payload.text(folder);
-    payload.number(quint32(keep.size()));
-    for (const auto &[at, identity] : keep) {
-        payload.text(sidecars.at(at));
-        write(payload, identity, *records.at(at));
-    }
+    payload.number(quint8(folderIdentity ? 1 : 0));
+    if (folderIdentity)
+        write(payload, *folderIdentity);
+    payload.number(quint32(std::ranges::count(keep, true)));
+    for (size_t i = 0; i < records.size(); ++i)
+        if (keep[i])
+            write(payload, records[i]);
     Writer header;
     header.number(magic);
     header.number(version);
@@ -255,47 +286,86 @@ QString defaultFolder() {
     return FileSystem::cacheFolder() + QStringLiteral("/sidecars");
 }
 
-QList<std::optional<Bezel>> records(const QString &folder, const QStringList &sidecars,
-                                    const std::function<std::optional<Bezel>(const QString &path)> &read,
-                                    const QString &cacheFolder, std::chrono::nanoseconds settle) {
+QList<Bezel> records(const QString &folder,
+                     const std::function<std::optional<Bezel>(const QString &path)> &read,
+                     const QString &cacheFolder, std::chrono::nanoseconds settle) {
     const QString path = cachePath(cacheFolder, folder);
-    QHash<QString, Kept> kept = load(path, folder);
-    const qsizetype keptCount = kept.size();
-    QList<std::optional<Bezel>> result;
-    result.reserve(sidecars.size());
-    Keep keep;
-    keep.reserve(size_t(sidecars.size()));
-    bool changed = false;
+    Listing kept = load(path, folder);
     const int directory = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (qsizetype at = 0; at < sidecars.size(); ++at) {
-        const QString &name = sidecars.at(at);
-        const std::optional<Identity> identity =
-            directory < 0 ? std::nullopt : FileSystem::identityOf(directory, name);
-        // Taken out rather than copied: a listing hands hundreds of records on.
-        std::optional<Kept> found;
-        if (const auto it = kept.find(name); it != kept.end()) {
-            found = std::move(*it);
-            kept.erase(it);
-        }
-        if (identity && found && found->identity == *identity) {
-            result.append(std::move(found->bezel));
-            keep.emplace_back(at, *identity);
+    const auto closing = qScopeGuard([&] {
+        if (directory >= 0)
+            ::close(directory);
+    });
+    // Taken before the listing: a change made while it runs moves the folder's times past these.
+    const std::optional<Identity> folderIdentity =
+        directory < 0 ? std::nullopt : FileSystem::folderIdentity(directory);
+    const auto identityOf = [&](const QString &name) {
+        return directory < 0 ? std::nullopt : FileSystem::identityOf(directory, name);
+    };
+    // Records are handed on, never copied: a listing hands hundreds of them on.
+    const auto listed = [](std::vector<Kept> &records) {
+        QList<Bezel> bezels;
+        bezels.reserve(qsizetype(records.size()));
+        for (Kept &record : records)
+            if (record.imageListed)
+                bezels.append(std::move(record.bezel));
+        return bezels;
+    };
+    // An unchanged folder holds the same entries, so only its sidecars need a look.
+    if (kept.folder && kept.folder == folderIdentity &&
+        std::ranges::all_of(kept.records,
+                            [&](const Kept &record) { return identityOf(record.name) == record.identity; }))
+        return listed(kept.records);
+
+    const QList<FileSystem::FolderEntry> entries = FileSystem::folderListing(folder);
+    QSet<QString> files;
+    files.reserve(entries.size());
+    bool links = false;
+    for (const FileSystem::FolderEntry &entry : entries) {
+        links = links || entry.isLink;
+        if (entry.isRegularFile)
+            files.insert(entry.name);
+    }
+    QHash<QString, size_t> keptAt;
+    keptAt.reserve(qsizetype(kept.records.size()));
+    for (size_t i = 0; i < kept.records.size(); ++i)
+        keptAt.insert(kept.records[i].name, i);
+    std::vector<Kept> found;
+    found.reserve(size_t(files.size()));
+    std::vector<bool> keep;
+    keep.reserve(size_t(files.size()));
+    bool changed = false, everyOneKept = true;
+    for (const FileSystem::FolderEntry &entry : entries) {
+        if (!entry.isRegularFile || !entry.name.endsWith(u".json", Qt::CaseInsensitive))
+            continue;
+        const std::optional<Identity> identity = identityOf(entry.name);
+        const auto at = keptAt.constFind(entry.name);
+        if (identity && at != keptAt.constEnd() && kept.records[*at].identity == *identity) {
+            found.push_back(std::move(kept.records[*at]));
+            keep.push_back(true);
+        } else if (std::optional<Bezel> bezel = read(folder + u'/' + entry.name)) {
+            // Read after its identity was taken: should it change meanwhile, the next listing sees
+            // a new identity and reads it again.
+            const bool settledNow = identity && settled(*identity, settle);
+            found.push_back({entry.name, identity.value_or(Identity{}), std::move(*bezel)});
+            keep.push_back(settledNow);
+            changed = changed || settledNow;
+        } else {
+            everyOneKept = false;
             continue;
         }
-        std::optional<Bezel> bezel = read(folder + u'/' + name);
-        // Read after its identity was taken: should it change meanwhile, the next listing sees a
-        // new identity and reads it again.
-        if (bezel && identity && settled(*identity, settle)) {
-            keep.emplace_back(at, *identity);
-            changed = true;
-        }
-        result.append(std::move(bezel));
+        everyOneKept = everyOneKept && keep.back();
+        // The flags are kept only with the folder's identity, which moves whenever one of them does.
+        Kept &record = found.back();
+        record.imageListed = files.contains(record.bezel.bezelFile);
     }
-    if (directory >= 0)
-        ::close(directory);
-    if (changed || qsizetype(keep.size()) != keptCount)
-        save(path, cacheFolder, folder, sidecars, result, keep);
-    return result;
+    const std::optional<Identity> folderKept =
+        folderIdentity && everyOneKept && !links && settled(*folderIdentity, settle) ? folderIdentity
+                                                                                     : std::nullopt;
+    if (changed || std::ranges::count(keep, true) != qsizetype(kept.records.size()) ||
+        folderKept != kept.folder)
+        save(path, cacheFolder, folder, folderKept, found, keep);
+    return listed(found);
 }
 
 } // namespace SidecarCache

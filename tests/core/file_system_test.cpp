@@ -231,19 +231,24 @@ TEST_F(FileSystemTest, AFolderListingNamesEveryEntryAndTellsRegularFiles) {
     ASSERT_TRUE(QFile::link(in(QStringLiteral("gone")), in(QStringLiteral("dangling.json"))));
     for (const SpecialFile &special : specialFiles())
         special.make(in(QString::fromLatin1(special.kind)));
-    QStringList names, regular;
+    QStringList names, regular, links;
     for (const FileSystem::FolderEntry &entry : FileSystem::folderListing(temp.path())) {
         names.append(entry.name);
         if (entry.isRegularFile)
             regular.append(entry.name);
+        if (entry.isLink)
+            links.append(entry.name);
     }
     names.sort();
     regular.sort();
+    links.sort();
     EXPECT_EQ(names, QDir(temp.path())
                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                     QDir::Name));
     EXPECT_EQ(regular, (QStringList{QStringLiteral(".hidden"), QStringLiteral("link.json"),
                                     QStringLiteral("plain.json"), QStringLiteral("名前.png")}));
+    EXPECT_EQ(links, (QStringList{QStringLiteral("dangling.json"), QStringLiteral("link to a pipe"),
+                                  QStringLiteral("link.json")}));
 }
 
 TEST_F(FileSystemTest, ACopyNeverReplacesAFile) {

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -39,17 +42,29 @@ protected:
         for (const Bezel &bezel : bezels) {
             names.append(bezel.name + QStringLiteral(".json"));
             bezel.write(path(names.last()));
+            writeFile(path(bezel.bezelFile), "the cache never looks inside");
             // Written long ago: a rewrite now shows in the times whatever the clock's resolution.
-            const struct timespec past[2] = {{1000, 0}, {1000, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(names.last())).constData(), past, 0), 0);
+            setTimes(path(names.last()), 1000);
         }
+        setTimes(folder, 1000);
+    }
+
+    static void setTimes(const QString &file, time_t seconds) {
+        const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
     }
 
     QString path(const QString &name) const { return folder + u'/' + name; }
 
-    QList<std::optional<Bezel>> listed(std::chrono::nanoseconds settle = 0ns, const QString &in = {}) {
-        return SidecarCache::records(
-            folder, names,
+    // By name: the folder's order is the file system's.
+    static QList<Bezel> byName(QList<Bezel> bezels) {
+        std::ranges::sort(bezels, {}, &Bezel::name);
+        return bezels;
+    }
+
+    QList<Bezel> listed(std::chrono::nanoseconds settle = 0ns, const QString &in = {}) {
+        return byName(SidecarCache::records(
+            folder,
             [&](const QString &sidecar) -> std::optional<Bezel> {
                 ++reads;
                 try {
@@ -58,14 +73,18 @@ protected:
                     return std::nullopt;
                 }
             },
-            in.isEmpty() ? cache : in, settle);
+            in.isEmpty() ? cache : in, settle));
     }
 
-    QList<std::optional<Bezel>> direct() const {
-        QList<std::optional<Bezel>> bezels;
-        for (const QString &name : names)
-            bezels.append(Bezel::load(path(name)));
-        return bezels;
+    // The named sidecars' records whose images are there.
+    QList<Bezel> direct() const {
+        QList<Bezel> bezels;
+        for (const QString &name : names) {
+            const Bezel bezel = Bezel::load(path(name));
+            if (QFileInfo(path(bezel.bezelFile)).isFile())
+                bezels.append(bezel);
+        }
+        return byName(bezels);
     }
 
     // Lists once and gives the one file the cache keeps for the folder; empty when it keeps another
@@ -94,13 +113,16 @@ TEST_F(SidecarCacheTest, ChangedAddedAndRemovedSidecarsAreFollowed) {
     file.write(edited.encoded());
     file.close();
     record(QStringLiteral("Watch")).write(path(QStringLiteral("Watch.json")));
+    writeFile(path(QStringLiteral("Watch.png")), "");
     names.append(QStringLiteral("Watch.json"));
     QFile::remove(path(names[1]));
     names.removeAt(1);
     reads = 0;
-    const QList<std::optional<Bezel>> bezels = listed();
+    const QList<Bezel> bezels = listed();
     EXPECT_EQ(bezels, direct());
-    EXPECT_EQ(bezels.first()->name, QStringLiteral("iPhone 16"));
+    EXPECT_EQ(bezels.size(), 3);
+    EXPECT_TRUE(
+        std::ranges::any_of(bezels, [](const Bezel &b) { return b.name == QStringLiteral("iPhone 16"); }));
     EXPECT_EQ(reads, 2) << "the edited and the new sidecar";
     reads = 0;
     EXPECT_EQ(listed(), direct());
@@ -134,8 +156,7 @@ TEST_F(SidecarCacheTest, DamagedMissingOrForeignCacheFilesAreIgnored) {
     QDir().mkpath(other);
     record(QStringLiteral("Foreign")).write(other + QStringLiteral("/iPhone 15.json"));
     SidecarCache::records(
-        other, {QStringLiteral("iPhone 15.json")}, [](const QString &p) { return Bezel::load(p); }, cache,
-        0ns);
+        other, [](const QString &p) { return Bezel::load(p); }, cache, 0ns);
     for (const QString &name : QDir(cache).entryList(QDir::Files))
         if (QDir(cache).filePath(name) != cacheFile)
             QFile::copy(QDir(cache).filePath(name), cacheFile + QStringLiteral(".foreign"));
@@ -143,6 +164,55 @@ TEST_F(SidecarCacheTest, DamagedMissingOrForeignCacheFilesAreIgnored) {
     QFile::rename(cacheFile + QStringLiteral(".foreign"), cacheFile);
     reads = 0;
     EXPECT_EQ(listed(), direct());
+    EXPECT_EQ(reads, 3);
+}
+
+// The folder stands for what it held only while it is unchanged: whatever comes, goes or is renamed
+// there shows in the next listing, and no unchanged sidecar is read for it.
+TEST_F(SidecarCacheTest, WhatComesGoesOrIsRenamedInTheFolderShowsInTheNextListing) {
+    listed();
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } steps[] = {
+        {"an image removed", [&] { QFile::remove(path(QStringLiteral("Bare.png"))); }},
+        {"an image back", [&] { writeFile(path(QStringLiteral("Bare.png")), ""); }},
+        {"an image renamed away",
+         [&] { QFile::rename(path(QStringLiteral("iPad Pro.png")), path(QStringLiteral("Other.png"))); }},
+        {"an image renamed in",
+         [&] { QFile::rename(path(QStringLiteral("Other.png")), path(QStringLiteral("iPad Pro.png"))); }},
+        {"an image replaced by a folder",
+         [&] {
+             QFile::remove(path(QStringLiteral("Bare.png")));
+             QDir().mkdir(path(QStringLiteral("Bare.png")));
+         }},
+    };
+    time_t seconds = 1000;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        // Times of their own, so that no two states of the folder share them whatever the clock's
+        // resolution.
+        setTimes(folder, ++seconds);
+        reads = 0;
+        EXPECT_EQ(listed(), direct());
+        EXPECT_EQ(listed(), direct()) << "as kept";
+        EXPECT_EQ(reads, 0);
+    }
+    EXPECT_EQ(listed().size(), 2);
+}
+
+// What a link names can change while the folder stays as it was.
+TEST_F(SidecarCacheTest, AnImageThatIsALinkIsLookedForEveryTime) {
+    const QString target = writeFile(dir.filePath(QStringLiteral("Elsewhere.png")), "");
+    QFile::remove(path(QStringLiteral("Bare.png")));
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("Bare.png"))));
+    setTimes(folder, 1001);
+    EXPECT_EQ(listed().size(), 3);
+    EXPECT_EQ(listed().size(), 3);
+    QFile::remove(target);
+    EXPECT_EQ(listed(), direct());
+    EXPECT_EQ(listed().size(), 2);
     EXPECT_EQ(reads, 3);
 }
 
@@ -155,12 +225,16 @@ TEST_F(SidecarCacheTest, RecentlyChangedSidecarsAreReadEveryTime) {
 TEST_F(SidecarCacheTest, DamagedSidecarsAndAnUnusableCacheFolderOnlyCostReading) {
     writeFile(path(names[2]), "{ not json");
     const QString blocked = writeFile(dir.filePath(QStringLiteral("blocked")), "a file, not a folder");
-    const QList<std::optional<Bezel>> first = listed(0ns, blocked + QStringLiteral("/cache"));
-    EXPECT_EQ(first.size(), 3);
-    EXPECT_FALSE(first[2]);
-    EXPECT_EQ(first[0], Bezel::load(path(names[0])));
+    const QList<Bezel> first = listed(0ns, blocked + QStringLiteral("/cache"));
+    names.removeAt(2);
+    EXPECT_EQ(first, direct());
     listed(0ns, blocked + QStringLiteral("/cache"));
     EXPECT_EQ(reads, 6);
+    // With a cache, only the damaged one is read again.
+    reads = 0;
+    listed();
+    EXPECT_EQ(listed(), direct());
+    EXPECT_EQ(reads, 3 + 1);
 }
 
 TEST_F(SidecarCacheTest, AKeptFileThatIsNotARegularFileIsPassedOverAndLeftAsItWas) {
