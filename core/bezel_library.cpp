@@ -233,7 +233,8 @@ QList<Bezel> BezelLibrary::list() const {
     ensureDirectories();
     // Reading and parsing the sidecars is most of a listing: only the changed ones are read.
     QList<Bezel> bezels = SidecarCache::records(bezelsDirectory(), loadSidecar);
-    // A damaged or orphaned sidecar hides only its own bezel.
+    // Damaged and orphaned sidecars give no record; one naming no plain file of the folder hides
+    // only its own bezel.
     bezels.removeIf([](const Bezel &bezel) { return !isPlainFileName(bezel.bezelFile); });
     Text::sortLocalized(bezels,
                         [](const Bezel &bezel) { return BezelNaming::officialName(bezel.modelName()); });
