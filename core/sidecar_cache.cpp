@@ -64,8 +64,9 @@ public:
         bytes.resize(at + value.size() * 2);
         qToLittleEndian<char16_t>(value.utf16(), value.size(), bytes.data() + at);
     }
+    void flag(bool value) { number(quint8(value ? 1 : 0)); }
     void optionalText(const std::optional<QString> &value) {
-        number(quint8(value ? 1 : 0));
+        flag(value.has_value());
         if (value)
             text(*value);
     }
@@ -94,11 +95,15 @@ public:
         qFromLittleEndian<char16_t>(bytes_.data() + at_ - qsizetype(units) * 2, units, value.data());
         return value;
     }
-    std::optional<QString> optionalText() {
-        const quint8 present = number<quint8>();
-        if (present > 1)
+    // A flag written as 0 or 1; anything else is a damaged file.
+    bool flag() {
+        const quint8 value = number<quint8>();
+        if (value > 1)
             ok_ = false;
-        if (present != 1)
+        return value == 1;
+    }
+    std::optional<QString> optionalText() {
+        if (!flag())
             return std::nullopt;
         return text();
     }
@@ -138,7 +143,7 @@ void write(Writer &out, const Kept &kept) {
     out.number(bezel.imageHeight);
     for (const double value : {a.x, a.y, a.width, a.height, a.cornerRadius})
         out.real(value);
-    out.number(quint8(a.cornerRadii ? 1 : 0));
+    out.flag(a.cornerRadii.has_value());
     if (a.cornerRadii)
         for (const double value : {a.cornerRadii->topLeft, a.cornerRadii->topRight,
                                    a.cornerRadii->bottomRight, a.cornerRadii->bottomLeft})
@@ -147,7 +152,7 @@ void write(Writer &out, const Kept &kept) {
     out.number(qint8(bezel.orientation ? int(*bezel.orientation) : -1));
     out.optionalText(bezel.color);
     out.optionalText(bezel.variant);
-    out.number(quint8(kept.imageListed ? 1 : 0));
+    out.flag(kept.imageListed);
 }
 
 Identity readIdentity(Reader &in) {
@@ -160,14 +165,6 @@ Identity readIdentity(Reader &in) {
     id.inode = in.number<quint64>();
     id.device = in.number<quint64>();
     return id;
-}
-
-// A flag written as 0 or 1; anything else is a damaged file.
-bool readFlag(Reader &in) {
-    const quint8 flag = in.number<quint8>();
-    if (flag > 1)
-        in.refuse();
-    return flag == 1;
 }
 
 Kept read(Reader &in) {
@@ -185,7 +182,7 @@ Kept read(Reader &in) {
     a.width = in.real();
     a.height = in.real();
     a.cornerRadius = in.real();
-    if (readFlag(in)) {
+    if (in.flag()) {
         CornerRadii corners;
         corners.topLeft = in.real();
         corners.topRight = in.real();
@@ -201,7 +198,7 @@ Kept read(Reader &in) {
         in.refuse();
     bezel.color = in.optionalText();
     bezel.variant = in.optionalText();
-    kept.imageListed = readFlag(in);
+    kept.imageListed = in.flag();
     return kept;
 }
 
@@ -237,7 +234,7 @@ Listing load(const QString &path, const QString &folder) {
     if (in.text() != folder)
         return {};
     Listing listing;
-    if (readFlag(in))
+    if (in.flag())
         listing.folder = readIdentity(in);
     const quint32 count = in.number<quint32>();
     listing.records.reserve(std::min<quint32>(count, 100000));
@@ -253,7 +250,7 @@ void save(const QString &path, const QString &cacheFolder, const QString &folder
           const std::vector<bool> &keep) {
     Writer payload;
     payload.text(folder);
-    payload.number(quint8(folderIdentity ? 1 : 0));
+    payload.flag(folderIdentity.has_value());
     if (folderIdentity)
         write(payload, *folderIdentity);
     payload.number(quint32(std::ranges::count(keep, true)));
