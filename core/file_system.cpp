@@ -143,7 +143,7 @@ QByteArray readFile(const QString &path, qint64 maxBytes) {
     QByteArray bytes(qsizetype(stated) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
-        if (filled == bytes.size()) { // grown since
+        if (filled == bytes.size()) { // more than it stated
             if (filled > maxBytes)
                 throw FileError(EFBIG, path);
             bytes.resize(
