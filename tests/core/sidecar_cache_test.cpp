@@ -202,6 +202,23 @@ TEST_F(SidecarCacheTest, WhatComesGoesOrIsRenamedInTheFolderShowsInTheNextListin
     EXPECT_EQ(listed().size(), 2);
 }
 
+// A sidecar written over in place leaves its folder's times as they were: its own tell.
+TEST_F(SidecarCacheTest, ASidecarRewrittenInPlaceIsReadAgainInAnUnchangedFolder) {
+    listed();
+    Bezel edited = Bezel::load(path(names[0]));
+    edited.name = QStringLiteral("iPhone 16");
+    QFile file(path(names[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(edited.encoded());
+    file.close();
+    reads = 0;
+    const QList<Bezel> bezels = listed();
+    EXPECT_EQ(bezels, direct());
+    EXPECT_TRUE(
+        std::ranges::any_of(bezels, [](const Bezel &b) { return b.name == QStringLiteral("iPhone 16"); }));
+    EXPECT_EQ(reads, 1);
+}
+
 // What a link names can change while the folder stays as it was.
 TEST_F(SidecarCacheTest, AnImageThatIsALinkIsLookedForEveryTime) {
     const QString target = writeFile(dir.filePath(QStringLiteral("Elsewhere.png")), "");
