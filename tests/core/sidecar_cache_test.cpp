@@ -56,6 +56,20 @@ protected:
 
     QString path(const QString &name) const { return folder + u'/' + name; }
 
+    // The first sidecar's bezel renamed "iPhone 16", written over in place with the same length: only
+    // its times tell.
+    void renameFirstInPlace() const {
+        Bezel edited = Bezel::load(path(names[0]));
+        edited.name = QStringLiteral("iPhone 16");
+        QFile file(path(names[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(edited.encoded());
+    }
+    static bool hasIPhone16(const QList<Bezel> &bezels) {
+        return std::ranges::any_of(bezels,
+                                   [](const Bezel &b) { return b.name == QStringLiteral("iPhone 16"); });
+    }
+
     // By name: the folder's order is the file system's.
     static QList<Bezel> byName(QList<Bezel> bezels) {
         std::ranges::sort(bezels, {}, &Bezel::name);
@@ -105,13 +119,7 @@ TEST_F(SidecarCacheTest, UnchangedSidecarsAreNotReadAgain) {
 
 TEST_F(SidecarCacheTest, ChangedAddedAndRemovedSidecarsAreFollowed) {
     listed();
-    // Rewritten in place with the same length: only its times tell.
-    Bezel edited = Bezel::load(path(names[0]));
-    edited.name = QStringLiteral("iPhone 16");
-    QFile file(path(names[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.write(edited.encoded());
-    file.close();
+    renameFirstInPlace();
     record(QStringLiteral("Watch")).write(path(QStringLiteral("Watch.json")));
     writeFile(path(QStringLiteral("Watch.png")), "");
     names.append(QStringLiteral("Watch.json"));
@@ -121,8 +129,7 @@ TEST_F(SidecarCacheTest, ChangedAddedAndRemovedSidecarsAreFollowed) {
     const QList<Bezel> bezels = listed();
     EXPECT_EQ(bezels, direct());
     EXPECT_EQ(bezels.size(), 3);
-    EXPECT_TRUE(
-        std::ranges::any_of(bezels, [](const Bezel &b) { return b.name == QStringLiteral("iPhone 16"); }));
+    EXPECT_TRUE(hasIPhone16(bezels));
     EXPECT_EQ(reads, 2) << "the edited and the new sidecar";
     reads = 0;
     EXPECT_EQ(listed(), direct());
@@ -205,17 +212,11 @@ TEST_F(SidecarCacheTest, WhatComesGoesOrIsRenamedInTheFolderShowsInTheNextListin
 // A sidecar written over in place leaves its folder's times as they were: its own tell.
 TEST_F(SidecarCacheTest, ASidecarRewrittenInPlaceIsReadAgainInAnUnchangedFolder) {
     listed();
-    Bezel edited = Bezel::load(path(names[0]));
-    edited.name = QStringLiteral("iPhone 16");
-    QFile file(path(names[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.write(edited.encoded());
-    file.close();
+    renameFirstInPlace();
     reads = 0;
     const QList<Bezel> bezels = listed();
     EXPECT_EQ(bezels, direct());
-    EXPECT_TRUE(
-        std::ranges::any_of(bezels, [](const Bezel &b) { return b.name == QStringLiteral("iPhone 16"); }));
+    EXPECT_TRUE(hasIPhone16(bezels));
     EXPECT_EQ(reads, 1);
 }
 
