@@ -12,10 +12,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,10 +34,7 @@ protected:
     }
 
     // Marks the entry as long unused; a load that maps it marks it used again.
-    static void age(const QString &entry) {
-        struct timespec times[2] = {{1000, 0}, {1000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(entry).constData(), times, 0), 0);
-    }
+    static void age(const QString &entry) { LibraryFixtures::setTimes(entry, 1000); }
     static bool wasUsed(const QString &entry) {
         return QFileInfo(entry).lastModified().toSecsSinceEpoch() > 1000;
     }

@@ -11,10 +11,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace LibraryFixtures;
 using namespace std::chrono_literals;
@@ -47,11 +45,6 @@ protected:
             setTimes(path(names.last()), 1000);
         }
         setTimes(folder, 1000);
-    }
-
-    static void setTimes(const QString &file, time_t seconds) {
-        const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
     }
 
     QString path(const QString &name) const { return folder + u'/' + name; }

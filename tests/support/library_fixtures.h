@@ -22,6 +22,9 @@ QString writePortraitPNG(const QString &path);
 QString writeLandscapePNG(const QString &path);
 QString writeFile(const QString &path, const QByteArray &contents);
 QByteArray readFile(const QString &path);
+// Sets the file's access and modification times to that second of 1970; a change made afterwards
+// shows in its times whatever the clock's resolution.
+void setTimes(const QString &path, time_t seconds);
 // Names of the entries of a folder, hidden ones included, sorted by name.
 QStringList entries(const QString &folder);
 
